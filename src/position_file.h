@@ -1,0 +1,120 @@
+// Reading backgammon position files.
+//
+// A position file holds one saved position. It is read once, front to back,
+// and nothing in it is checked: a value outside any sensible range is passed
+// on exactly as stored. Reading stops at the end of the board block; any
+// bytes behind it are never read.
+//
+// Encodings (all numbers little-endian):
+//
+//   short field   2 bytes, a signed 16-bit two's-complement integer, least
+//                 significant byte first.
+//   counted text  1 unsigned length byte L, then exactly L characters. No
+//                 terminator and no padding: the next field starts directly
+//                 behind the characters.
+//   board point   2 short fields, the point's first and second value, each
+//                 stored with a bias of 20 (stored 20 means 0, stored 0
+//                 means -20).
+//
+// Layout, in file order. L1, L2 and L3 are the length bytes of the three
+// counted texts, so every offset behind Player 1 moves with them.
+//
+//   offset            size    encoding       field
+//   0                 2       short field    Version
+//   2                 2       short field    Use caution
+//   4                 2       short field    Not in use
+//   6                 2       short field    Use cube
+//   8                 2       short field    Use Jacoby
+//   10                2       short field    Use Beaver
+//   12                2       short field    Cube value
+//   14                2       short field    Cube owner
+//   16                2       short field    On roll
+//   18                2       short field    Moves left
+//   20                2       short field    Moves right
+//   22                2       short field    Not in use
+//   24                2       short field    Game or match
+//   26                2       short field    Opponent
+//   28                2       short field    Level
+//   30                2       short field    Match length
+//   32                2       short field    Match score P1
+//   34                2       short field    Match score P2
+//   36                1+L1    counted text   Player 1
+//   37+L1             1+L2    counted text   Player 2
+//   38+L1+L2          2       short field    Swap dice
+//   40+L1+L2          2       short field    Crawford
+//   42+L1+L2          2       short field    QV played last
+//   44+L1+L2          1+L3    counted text   Last move
+//   45+L1+L2+L3       2       short field    Die 1
+//   47+L1+L2+L3       2       short field    Die 2
+//   49+L1+L2+L3       104     board block    26 board points, point 0 first
+//
+// A complete file is 153 + L1 + L2 + L3 bytes. There is no magic number and
+// no checksum; the Version field is data like any other.
+//
+// Every reading operation below works on a PositionStream, which remembers
+// how many bytes the file has given so far and why it stopped giving more.
+// Once a read comes up short the stream stays stopped, and every later read
+// reports its value as missing without touching the file again.
+
+#ifndef POSCOMPARE_POSITION_FILE_H_
+#define POSCOMPARE_POSITION_FILE_H_
+
+#include <cstdio>
+#include <optional>
+
+constexpr int kShortFieldBytes = 2;
+constexpr int kBoardPoints = 26;
+constexpr int kBoardBias = 20;
+// The length byte caps a counted text at 255 characters; the buffer holds
+// the longest one and its terminating zero, so no text is ever cut.
+constexpr int kMaxTextLength = 255;
+constexpr int kTextBufferSize = kMaxTextLength + 1;
+// Bytes in a complete file besides the characters of its three texts.
+constexpr int kFixedFileBytes = 153;
+// Room for a whole file with its longest texts, so that one read from the
+// system usually brings in all of it.
+constexpr int kReadBufferSize = 1024;
+
+enum class StreamState {
+  kReading,  // every read so far was complete
+  kEnded,    // the file ended before a field was complete
+  kFailed,   // the system reported a read error; see `error`
+};
+
+// Reads go through the stream's own buffer rather than one the C library
+// sizes by asking the system about the file; the stream must therefore stay
+// in place, and the file must be closed before the stream goes away.
+struct PositionStream {
+  std::FILE* file = nullptr;
+  long long bytes_read = 0;
+  StreamState state = StreamState::kReading;
+  int error = 0;  // errno saved at the failing read, when kFailed
+  char buffer[kReadBufferSize];
+};
+
+struct BoardPoint {
+  int first;
+  int second;
+};
+
+// A counted text as decoded: `chars` holds the characters in file order
+// followed by a zero byte.
+struct CountedText {
+  int length = 0;
+  char chars[kTextBufferSize] = {};
+};
+
+// Starts reading `file`, which nothing may have read from yet, through
+// `stream`.
+void start_position_stream(PositionStream& stream, std::FILE* file);
+
+// The value of a short field stored as the two bytes `low`, `high`.
+int decode_short_field(unsigned char low, unsigned char high);
+
+// Each returns the decoded field, or nothing when the stream does not hold
+// the whole field; `stream.state` then says whether it ended or failed.
+std::optional<int> read_short_field(PositionStream& stream);
+std::optional<CountedText> read_counted_text(PositionStream& stream);
+std::optional<BoardPoint> read_board_point(PositionStream& stream);
+
+#endif  // POSCOMPARE_POSITION_FILE_H_

@@ -1,0 +1,206 @@
+#include "position_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "test_fixtures.h"
+
+namespace {
+
+TEST(ShortField, DecodesLittleEndianTwosComplement) {
+  struct Case {
+    unsigned char low, high;
+    int value;
+  };
+  const Case cases[] = {
+      {0x00, 0x00, 0},      {0x01, 0x00, 1},     {0x00, 0x01, 256},
+      {0x34, 0x12, 4660},   {0xff, 0x7f, 32767}, {0x00, 0x80, -32768},
+      {0x01, 0x80, -32767}, {0xff, 0xff, -1},    {0xfe, 0xff, -2},
+      {0x14, 0x00, 20},     {0x00, 0xff, -256},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode_short_field(c.low, c.high), c.value)
+        << "bytes " << int{c.low} << " " << int{c.high};
+  }
+}
+
+TEST(ShortField, ReadsTwoBytesAndLeavesTheRest) {
+  std::FILE* file = stream_of(std::string("\x01\x00\xff\xff\x07", 5));
+  PositionStream stream;
+  start_position_stream(stream, file);
+  EXPECT_EQ(read_short_field(stream), 1);
+  EXPECT_EQ(read_short_field(stream), -1);
+  EXPECT_EQ(stream.bytes_read, 4);
+  EXPECT_EQ(stream.state, StreamState::kReading);
+  EXPECT_EQ(std::fgetc(file), 7);
+  std::fclose(file);
+}
+
+TEST(ShortField, MissingWhenTheFileEndsInsideIt) {
+  for (const std::string& bytes : {std::string(), std::string("\x05", 1)}) {
+    std::FILE* file = stream_of(bytes);
+    PositionStream stream;
+    start_position_stream(stream, file);
+    EXPECT_EQ(read_short_field(stream), std::nullopt);
+    EXPECT_EQ(stream.state, StreamState::kEnded);
+    EXPECT_EQ(stream.bytes_read, static_cast<long long>(bytes.size()));
+    std::fclose(file);
+  }
+}
+
+TEST(CountedText, TakesLengthByteAndExactlyThatManyCharacters) {
+  for (int length : {0, 1, 5, 63, 64, 200, 255}) {
+    std::string chars;
+    for (int i = 0; i < length; ++i)
+      chars.push_back(static_cast<char>('a' + i % 26));
+    std::string bytes(1, static_cast<char>(length));
+    bytes += chars;
+    append_short_field(bytes, 0x1234);  // the field behind the text
+    std::FILE* file = stream_of(bytes);
+    PositionStream stream;
+    start_position_stream(stream, file);
+
+    const std::optional<CountedText> text = read_counted_text(stream);
+    ASSERT_TRUE(text) << "length " << length;
+    EXPECT_EQ(text->length, length);
+    EXPECT_EQ(std::string(text->chars), chars);
+    EXPECT_EQ(stream.bytes_read, 1 + length);
+    EXPECT_EQ(read_short_field(stream), 0x1234) << "length " << length;
+    std::fclose(file);
+  }
+}
+
+TEST(CountedText, KeepsBytesBehindAZeroByte) {
+  std::FILE* file =
+      stream_of(std::string("\x05"
+                            "ab\0cd",
+                            6));
+  PositionStream stream;
+  start_position_stream(stream, file);
+  const std::optional<CountedText> text = read_counted_text(stream);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::string(text->chars, 6), std::string("ab\0cd\0", 6));
+  std::fclose(file);
+}
+
+TEST(CountedText, MissingWhenCharactersAreCutShort) {
+  struct Case {
+    std::string bytes;
+    long long bytes_read;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"\x05", 1},
+      {"\x05"
+       "abcd",
+       5},
+      {"\xff" + std::string(254, 'x'), 255},
+  };
+  for (const Case& c : cases) {
+    std::FILE* file = stream_of(c.bytes);
+    PositionStream stream;
+    start_position_stream(stream, file);
+    EXPECT_EQ(read_counted_text(stream), std::nullopt);
+    EXPECT_EQ(stream.state, StreamState::kEnded);
+    EXPECT_EQ(stream.bytes_read, c.bytes_read);
+    std::fclose(file);
+  }
+}
+
+TEST(BoardPoint, RemovesTheBiasFromBothValues) {
+  struct Case {
+    int first_stored, second_stored;
+    int first, second;
+  };
+  const Case cases[] = {
+      {20, 20, 0, 0},          {0, 25, -20, 5},
+      {22, 19, 2, -1},         {120, 35, 100, 15},
+      {0x7fff, 0, 32747, -20}, {0x8000, 0xffff, -32788, -21},
+  };
+  for (const Case& c : cases) {
+    std::string bytes;
+    append_short_field(bytes, c.first_stored);
+    append_short_field(bytes, c.second_stored);
+    std::FILE* file = stream_of(bytes);
+    PositionStream stream;
+    start_position_stream(stream, file);
+    const std::optional<BoardPoint> point = read_board_point(stream);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->first, c.first);
+    EXPECT_EQ(point->second, c.second);
+    EXPECT_EQ(stream.bytes_read, 4);
+    std::fclose(file);
+  }
+}
+
+TEST(BoardPoint, MissingWithOnlyItsFirstValue) {
+  std::FILE* file = stream_of(std::string("\x14\x00\x14", 3));
+  PositionStream stream;
+  start_position_stream(stream, file);
+  EXPECT_EQ(read_board_point(stream), std::nullopt);
+  EXPECT_EQ(stream.state, StreamState::kEnded);
+  EXPECT_EQ(stream.bytes_read, 3);
+  std::fclose(file);
+}
+
+TEST(PositionStream, StaysStoppedAfterAShortRead) {
+  std::FILE* file = stream_of(std::string("\x01", 1));
+  PositionStream stream;
+  start_position_stream(stream, file);
+  EXPECT_EQ(read_short_field(stream), std::nullopt);
+  // Bytes that turn up later are not read: the file stays where it ended.
+  std::fseek(file, 0, SEEK_END);
+  std::fputs("\x03\x00\x03", file);
+  std::fseek(file, 1, SEEK_SET);
+  EXPECT_EQ(read_short_field(stream), std::nullopt);
+  EXPECT_EQ(read_counted_text(stream), std::nullopt);
+  EXPECT_EQ(read_board_point(stream), std::nullopt);
+  EXPECT_EQ(stream.bytes_read, 1);
+  EXPECT_EQ(stream.state, StreamState::kEnded);
+  std::fclose(file);
+}
+
+TEST(PositionStream, ReportsReadErrorsWithTheSystemsReason) {
+  std::FILE* directory = std::fopen(".", "rb");
+  ASSERT_NE(directory, nullptr);
+  PositionStream stream;
+  start_position_stream(stream, directory);
+  EXPECT_EQ(read_short_field(stream), std::nullopt);
+  EXPECT_EQ(stream.state, StreamState::kFailed);
+  EXPECT_EQ(stream.error, EISDIR);
+  EXPECT_EQ(stream.bytes_read, 0);
+  std::fclose(directory);
+}
+
+TEST(PositionFile, CompleteFileReadsInLayoutOrder) {
+  const PositionFixture position = later_position();
+  const std::string bytes = encode_position(position) + "trailing bytes";
+  std::FILE* file = stream_of(bytes);
+  PositionStream stream;
+  start_position_stream(stream, file);
+  for (int stored : position.leading)
+    EXPECT_EQ(read_short_field(stream),
+              decode_short_field(static_cast<unsigned char>(stored & 0xff),
+                                 static_cast<unsigned char>(stored >> 8)));
+  EXPECT_EQ(std::string(read_counted_text(stream)->chars), "Carol Ann");
+  EXPECT_EQ(std::string(read_counted_text(stream)->chars), "Dmitri");
+  EXPECT_EQ(read_short_field(stream), 1);
+  EXPECT_EQ(read_short_field(stream), 1);
+  EXPECT_EQ(read_short_field(stream), 0);
+  EXPECT_EQ(std::string(read_counted_text(stream)->chars), "bar/22 13/11*");
+  EXPECT_EQ(read_short_field(stream), -4);
+  EXPECT_EQ(read_short_field(stream), 2);
+  for (const auto& stored : position.board) {
+    const std::optional<BoardPoint> value = read_board_point(stream);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->first, stored[0] - 20);
+    EXPECT_EQ(value->second, stored[1] - 20);
+  }
+  EXPECT_EQ(stream.bytes_read, kFixedFileBytes + 9 + 6 + 13);
+  EXPECT_EQ(stream.state, StreamState::kReading);
+  std::fclose(file);
+}
+
+}  // namespace
