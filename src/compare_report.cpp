@@ -10,10 +10,12 @@
 
 namespace {
 
-constexpr const char kMissingValue[] = "-";
+constexpr char kMissingValue[] = "-";
 constexpr std::size_t kTabWidth = 8;
-// Room for "-" or any int in decimal, sign included.
-constexpr int kValueTextSize = 12;
+// A label, the tabs and two texts at their longest, with room to spare.
+constexpr std::size_t kReportLineSize = 2 * kTextBufferSize + 64;
+// Digits of the widest int, and its sign.
+constexpr int kIntDigits = 11;
 
 struct Column {
   const char* name = nullptr;
@@ -23,30 +25,83 @@ struct Column {
   int missing_board_point = -1;
 };
 
-struct ValueText {
-  char chars[kValueTextSize];
+// One line of the report, put together here and written with one call.
+// Formatting 53 short lines through printf, piece by piece, would cost more
+// than all the rest of the program.
+struct ReportLine {
+  char chars[kReportLineSize];
+  std::size_t length = 0;
 };
 
-ValueText value_text(std::optional<int> value) {
-  ValueText text;
-  if (value) {
-    std::snprintf(text.chars, sizeof text.chars, "%d", *value);
-  } else {
-    std::snprintf(text.chars, sizeof text.chars, "%s", kMissingValue);
-  }
-  return text;
+void add_char(ReportLine& line, char c) {
+  if (line.length < sizeof line.chars) line.chars[line.length++] = c;
 }
 
-void note_missing(Column& column, const char* label) {
-  if (column.missing_field == nullptr) column.missing_field = label;
+void add_text(ReportLine& line, const char* text) {
+  for (; *text != '\0'; ++text) add_char(line, *text);
+}
+
+// Like printf's "%*d" with `width`, or "-" right-aligned for a value the
+// file lacks.
+void add_value(ReportLine& line, std::optional<int> value, std::size_t width) {
+  char reversed[kIntDigits + 1];
+  std::size_t count = 0;
+  if (value) {
+    unsigned magnitude = *value < 0 ? 0U - static_cast<unsigned>(*value)
+                                    : static_cast<unsigned>(*value);
+    do {
+      reversed[count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (*value < 0) reversed[count++] = '-';
+  } else {
+    reversed[count++] = kMissingValue[0];
+  }
+  for (std::size_t pad = count; pad < width; ++pad) add_char(line, ' ');
+  while (count > 0) add_char(line, reversed[--count]);
+}
+
+void write_line(std::FILE* out, const ReportLine& line) {
+  std::fwrite(line.chars, 1, line.length, out);
 }
 
 // The values start at the second tab stop, so a label that ends before the
 // first one takes two tabs.
-void print_field_line(std::FILE* out, const char* label, const char* first,
-                      const char* second) {
-  const char* gap = std::strlen(label) + 1 < kTabWidth ? "\t\t" : "\t";
-  std::fprintf(out, "%s:%s%s\t\t%s\n", label, gap, first, second);
+void start_field_line(ReportLine& line, const char* label) {
+  add_text(line, label);
+  add_char(line, ':');
+  add_text(line, std::strlen(label) + 1 < kTabWidth ? "\t\t" : "\t");
+}
+
+void write_value_line(std::FILE* out, const char* label,
+                      std::optional<int> first, std::optional<int> second) {
+  ReportLine line;
+  start_field_line(line, label);
+  add_value(line, first, 0);
+  add_text(line, "\t\t");
+  add_value(line, second, 0);
+  add_char(line, '\n');
+  write_line(out, line);
+}
+
+const char* shown_text(const std::optional<CountedText>& text) {
+  return text ? text->chars : kMissingValue;
+}
+
+void write_text_line(std::FILE* out, const char* label,
+                     const std::optional<CountedText>& first,
+                     const std::optional<CountedText>& second) {
+  ReportLine line;
+  start_field_line(line, label);
+  add_text(line, shown_text(first));
+  add_text(line, "\t\t");
+  add_text(line, shown_text(second));
+  add_char(line, '\n');
+  write_line(out, line);
+}
+
+void note_missing(Column& column, const char* label) {
+  if (column.missing_field == nullptr) column.missing_field = label;
 }
 
 std::optional<int> take_short_field(Column& column, const char* label) {
@@ -71,37 +126,41 @@ std::optional<BoardPoint> take_board_point(Column& column, int point) {
   return value;
 }
 
-void print_short_fields(std::FILE* out, Column& first, Column& second,
-                        const char* const* labels, int count) {
+void write_short_field_lines(std::FILE* out, Column& first, Column& second,
+                             const char* const* labels, int count) {
   for (int i = 0; i < count; ++i) {
-    const ValueText left = value_text(take_short_field(first, labels[i]));
-    const ValueText right = value_text(take_short_field(second, labels[i]));
-    print_field_line(out, labels[i], left.chars, right.chars);
+    const std::optional<int> left = take_short_field(first, labels[i]);
+    const std::optional<int> right = take_short_field(second, labels[i]);
+    write_value_line(out, labels[i], left, right);
   }
 }
 
-const char* shown_text(const std::optional<CountedText>& text) {
-  return text ? text->chars : kMissingValue;
-}
-
 // Die 1 is the one field shown without its sign.
-std::optional<int> magnitude(std::optional<int> value) {
+std::optional<int> without_sign(std::optional<int> value) {
   if (value && *value < 0) return -*value;
   return value;
 }
 
-void print_board_rows(std::FILE* out, Column& first, Column& second) {
+// One file's half of a board row: "%2d  %2d", with " -" for lacking values.
+void add_board_point(ReportLine& line, const std::optional<BoardPoint>& point) {
+  constexpr std::size_t kWidth = 2;
+  add_value(line, point ? std::optional<int>(point->first) : std::nullopt,
+            kWidth);
+  add_text(line, "  ");
+  add_value(line, point ? std::optional<int>(point->second) : std::nullopt,
+            kWidth);
+}
+
+void write_board_rows(std::FILE* out, Column& first, Column& second) {
   for (int point = 0; point < kBoardPoints; ++point) {
     const std::optional<BoardPoint> left = take_board_point(first, point);
     const std::optional<BoardPoint> right = take_board_point(second, point);
-    const ValueText values[] = {
-        value_text(left ? std::optional<int>(left->first) : std::nullopt),
-        value_text(left ? std::optional<int>(left->second) : std::nullopt),
-        value_text(right ? std::optional<int>(right->first) : std::nullopt),
-        value_text(right ? std::optional<int>(right->second) : std::nullopt),
-    };
-    std::fprintf(out, "%2s  %2s  |  %2s  %2s\n", values[0].chars,
-                 values[1].chars, values[2].chars, values[3].chars);
+    ReportLine line;
+    add_board_point(line, left);
+    add_text(line, "  |  ");
+    add_board_point(line, right);
+    add_char(line, '\n');
+    write_line(out, line);
   }
 }
 
@@ -156,7 +215,8 @@ int write_compare_report(std::FILE* out, std::FILE* diagnostics,
   start_position_stream(second.stream, second_input.file);
 
   std::fprintf(out, "\t\t%s\t%s\n", first.name, second.name);
-  print_short_fields(out, first, second, kLeadingFields, kLeadingFieldCount);
+  write_short_field_lines(out, first, second, kLeadingFields,
+                          kLeadingFieldCount);
 
   const std::optional<CountedText> first_player1 =
       take_counted_text(first, "Player 1");
@@ -166,31 +226,27 @@ int write_compare_report(std::FILE* out, std::FILE* diagnostics,
       take_counted_text(second, "Player 1");
   const std::optional<CountedText> second_player2 =
       take_counted_text(second, "Player 2");
-  print_field_line(out, "Player 1", shown_text(first_player1),
-                   shown_text(second_player1));
-  print_field_line(out, "Player 2", shown_text(first_player2),
-                   shown_text(second_player2));
+  write_text_line(out, "Player 1", first_player1, second_player1);
+  write_text_line(out, "Player 2", first_player2, second_player2);
 
-  print_short_fields(out, first, second, kFieldsAfterPlayers,
-                     kFieldsAfterPlayersCount);
+  write_short_field_lines(out, first, second, kFieldsAfterPlayers,
+                          kFieldsAfterPlayersCount);
 
   const std::optional<CountedText> first_move =
       take_counted_text(first, "Last move");
   const std::optional<CountedText> second_move =
       take_counted_text(second, "Last move");
-  print_field_line(out, "Last move", shown_text(first_move),
-                   shown_text(second_move));
+  write_text_line(out, "Last move", first_move, second_move);
 
-  const ValueText first_die1 =
-      value_text(magnitude(take_short_field(first, "Die 1")));
-  const ValueText second_die1 =
-      value_text(magnitude(take_short_field(second, "Die 1")));
-  print_field_line(out, "Die 1", first_die1.chars, second_die1.chars);
-  const ValueText first_die2 = value_text(take_short_field(first, "Die 2"));
-  const ValueText second_die2 = value_text(take_short_field(second, "Die 2"));
-  print_field_line(out, "Die 2", first_die2.chars, second_die2.chars);
+  const std::optional<int> first_die1 = take_short_field(first, "Die 1");
+  const std::optional<int> second_die1 = take_short_field(second, "Die 1");
+  write_value_line(out, "Die 1", without_sign(first_die1),
+                   without_sign(second_die1));
+  const std::optional<int> first_die2 = take_short_field(first, "Die 2");
+  const std::optional<int> second_die2 = take_short_field(second, "Die 2");
+  write_value_line(out, "Die 2", first_die2, second_die2);
 
-  print_board_rows(out, first, second);
+  write_board_rows(out, first, second);
   // Nothing more is read, and closing now leaves the C library nothing to
   // tidy up in the files at exit.
   (void)std::fclose(first.stream.file);

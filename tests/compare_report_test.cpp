@@ -73,13 +73,14 @@ PositionFixture with_texts(PositionFixture position, std::string player1,
   return position;
 }
 
-PositionFixture every_field_ff() {
+// Every short field and board value stored as `stored`.
+PositionFixture every_field(int stored) {
   PositionFixture position = sample_position();
-  position.leading.fill(0xffff);
-  position.after_players.fill(0xffff);
-  position.die1 = 0xffff;
-  position.die2 = 0xffff;
-  for (auto& point : position.board) point = {0xffff, 0xffff};
+  position.leading.fill(stored);
+  position.after_players.fill(stored);
+  position.die1 = stored;
+  position.die2 = stored;
+  for (auto& point : position.board) point = {stored, stored};
   return position;
 }
 
@@ -109,7 +110,9 @@ TEST(CompareReport, MatchesGoldenReports) {
        encode_position(with_texts(sample_position(), std::string(255, 'L'),
                                   std::string(64, 'M'), std::string(63, 'N'))),
        later, "", 0},
-      {"every_field_ff", encode_position(every_field_ff()), sample, "", 0},
+      {"every_field_ff", encode_position(every_field(0xffff)), sample, "", 0},
+      {"extremes", encode_position(every_field(0x8000)),
+       encode_position(every_field(0x7fff)), "", 0},
       {"zero_byte_text",
        encode_position(with_texts(sample_position(), std::string("Ann\0Lee", 7),
                                   "Bob", std::string("\0hidden", 7))),
