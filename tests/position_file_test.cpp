@@ -180,10 +180,9 @@ TEST(PositionFile, CompleteFileReadsInLayoutOrder) {
   std::FILE* file = stream_of(bytes);
   PositionStream stream;
   start_position_stream(stream, file);
+  // The leading fields of this fixture are all small and positive.
   for (int stored : position.leading)
-    EXPECT_EQ(read_short_field(stream),
-              decode_short_field(static_cast<unsigned char>(stored & 0xff),
-                                 static_cast<unsigned char>(stored >> 8)));
+    EXPECT_EQ(read_short_field(stream), stored);
   EXPECT_EQ(std::string(read_counted_text(stream)->chars), "Carol Ann");
   EXPECT_EQ(std::string(read_counted_text(stream)->chars), "Dmitri");
   EXPECT_EQ(read_short_field(stream), 1);
