@@ -14,13 +14,7 @@ failed=0
 
 : >"$tmp/empty.pos"
 head -c 100 "$examples/later.pos" >"$tmp/cut.pos"
-# opening.pos with a Player 1 of 255 characters in place of "Alice".
-{
-  head -c 36 "$examples/opening.pos"
-  printf '\377'
-  head -c 255 /dev/zero | tr '\0' 'x'
-  tail -c +43 "$examples/opening.pos"
-} >"$tmp/long.pos"
+bash "$(dirname "$0")/long-text-position" "$examples/opening.pos" >"$tmp/long.pos"
 
 # memcheck NAME OUTPUT ARGUMENTS...: runs the program on ARGUMENTS with its
 # report going to OUTPUT.
