@@ -1,50 +1,253 @@
 #include "compare_report.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
-
-#include "position_file.h"
 
 namespace {
 
 constexpr char kMissingValue[] = "-";
 constexpr std::size_t kTabWidth = 8;
-// A label, the tabs and two texts at their longest, with room to spare.
-constexpr std::size_t kReportLineSize = 2 * kTextBufferSize + 64;
-// Digits of the widest int, and its sign.
-constexpr int kIntDigits = 11;
+
+constexpr std::size_t label_length(const char* label) {
+  std::size_t length = 0;
+  while (label[length] != '\0') ++length;
+  return length;
+}
+
+constexpr std::size_t longest_label() {
+  std::size_t longest = 0;
+  for (const FieldLayout& field : kFieldLayout)
+    if (label_length(field.label) > longest)
+      longest = label_length(field.label);
+  return longest;
+}
+
+constexpr int field_index(const char* label) {
+  for (int i = 0; i < kFieldCount; ++i) {
+    const char* a = kFieldLayout[i].label;
+    const char* b = label;
+    while (*a != '\0' && *a == *b) ++a, ++b;
+    if (*a == *b) return i;
+  }
+  return -1;
+}
+
+// Die 1 is the one field shown without its sign.
+constexpr int kDie1Field = field_index("Die 1");
+static_assert(kDie1Field >= 0 && kFieldLayout[kDie1Field].encoding ==
+                                     FieldEncoding::kShortField,
+              "Die 1 is a short field");
+
+// On a terminal a byte takes at most four characters: "\xHH".
+constexpr std::size_t kEscapedByteChars = 4;
+constexpr std::size_t kMaxShownText = kEscapedByteChars * kMaxTextLength;
+// The sign and every digit of the widest int.
+constexpr std::size_t kIntChars = std::numeric_limits<int>::digits10 + 2;
+static_assert(kIntChars >= sizeof "-2147483648" - 1, "room for INT_MIN");
+
+// The longest field line is a text line: label, colon, up to two tabs, a
+// text, two tabs, a text, a line feed. A board row is four numbers and the
+// spaces and bar between them.
+constexpr std::size_t kFieldLineSize =
+    longest_label() + 1 + 2 + kMaxShownText + 2 + kMaxShownText + 1;
+constexpr std::size_t kBoardRowSize = 4 * kIntChars + 2 + 5 + 2 + 1;
+constexpr std::size_t kReportLineSize =
+    kFieldLineSize > kBoardRowSize ? kFieldLineSize : kBoardRowSize;
+static_assert(kIntChars <= kMaxShownText, "value lines fit as text lines do");
+
+// "ends after N bytes, in \"LABEL K\"", with N a long long and K an int.
+constexpr std::size_t kShortFileReasonSize =
+    sizeof "ends after  bytes, in \" \"" +
+    std::numeric_limits<long long>::digits10 + 2 + longest_label() + kIntChars;
 
 struct Column {
-  const char* name = nullptr;
-  PositionStream stream;
+  const char* name;
+  PositionStream* stream;
   // The first field this file lacks, for the message after the report.
   const char* missing_field = nullptr;
   int missing_board_point = -1;
 };
 
+void write_bytes(OutputStream& out, const char* bytes, std::size_t count) {
+  if (out.failed || count == 0) return;
+  errno = 0;
+  if (std::fwrite(bytes, 1, count, out.file) != count) {
+    out.failed = true;
+    out.error = errno;
+  }
+}
+
+void write_string(OutputStream& out, const char* text) {
+  write_bytes(out, text, std::strlen(text));
+}
+
+// How one character from outside looks on a terminal: up to four bytes of
+// valid, harmless UTF-8 as they are, or escapes.
+struct ShownCharacter {
+  char chars[4 * kEscapedByteChars];
+  std::size_t length = 0;
+  std::size_t consumed = 0;  // bytes of the text it stands for
+};
+
+void add_hex_escape(ShownCharacter& shown, unsigned char byte) {
+  constexpr char kHexDigits[] = "0123456789abcdef";
+  shown.chars[shown.length++] = '\\';
+  shown.chars[shown.length++] = 'x';
+  shown.chars[shown.length++] = kHexDigits[byte >> 4];
+  shown.chars[shown.length++] = kHexDigits[byte & 0xf];
+}
+
+void add_escape(ShownCharacter& shown, char letter) {
+  shown.chars[shown.length++] = '\\';
+  shown.chars[shown.length++] = letter;
+}
+
+// The length of the UTF-8 sequence that `text` starts with, or 0 when it
+// does not start with a valid one (a stray continuation byte, an overlong
+// form, a surrogate, a code point beyond U+10FFFF, or a cut sequence).
+std::size_t utf8_sequence_length(const unsigned char* text,
+                                 std::size_t available) {
+  const unsigned char lead = text[0];
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // the range of the second byte
+  unsigned char high = 0xbf;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+  } else {
+    return 0;
+  }
+  if (available < length || text[1] < low || text[1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (text[i] < 0x80 || text[i] > 0xbf) return 0;
+  return length;
+}
+
+unsigned long decode_utf8(const unsigned char* text, std::size_t length) {
+  unsigned long code_point = text[0] & (0x7fU >> length);
+  for (std::size_t i = 1; i < length; ++i)
+    code_point = (code_point << 6) | (text[i] & 0x3fU);
+  return code_point;
+}
+
+// C1 controls, and the characters that reorder the text around them.
+bool acts_on_terminal(unsigned long code_point) {
+  return (code_point >= 0x80 && code_point <= 0x9f) ||
+         (code_point >= 0x202a && code_point <= 0x202e) ||
+         (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+ShownCharacter shown_character(const unsigned char* text,
+                               std::size_t available) {
+  ShownCharacter shown;
+  const unsigned char byte = text[0];
+  shown.consumed = 1;
+  if (byte < 0x80) {
+    switch (byte) {
+      case '\t':
+        add_escape(shown, 't');
+        break;
+      case '\n':
+        add_escape(shown, 'n');
+        break;
+      case '\r':
+        add_escape(shown, 'r');
+        break;
+      case 0x1b:
+        add_escape(shown, 'e');
+        break;
+      case '\\':
+        add_escape(shown, '\\');
+        break;
+      default:
+        if (byte < 0x20 || byte == 0x7f) {
+          add_hex_escape(shown, byte);
+        } else {
+          shown.chars[shown.length++] = static_cast<char>(byte);
+        }
+    }
+    return shown;
+  }
+  const std::size_t length = utf8_sequence_length(text, available);
+  if (length == 0) {
+    add_hex_escape(shown, byte);
+    return shown;
+  }
+  const bool harmful = acts_on_terminal(decode_utf8(text, length));
+  for (std::size_t i = 0; i < length; ++i) {
+    if (harmful) {
+      add_hex_escape(shown, text[i]);
+    } else {
+      shown.chars[shown.length++] = static_cast<char>(text[i]);
+    }
+  }
+  shown.consumed = length;
+  return shown;
+}
+
 // One line of the report, put together here and written with one call.
-// Formatting 53 short lines through printf, piece by piece, would cost more
-// than all the rest of the program.
 struct ReportLine {
   char chars[kReportLineSize];
   std::size_t length = 0;
 };
 
 void add_char(ReportLine& line, char c) {
-  if (line.length < sizeof line.chars) line.chars[line.length++] = c;
+  assert(line.length < sizeof line.chars);
+  line.chars[line.length++] = c;
 }
 
 void add_text(ReportLine& line, const char* text) {
   for (; *text != '\0'; ++text) add_char(line, *text);
 }
 
+// A text from a file, up to any zero byte in it.
+void add_shown_text(ReportLine& line, const char* text, TextDisplay display) {
+  if (display == TextDisplay::kAsStored) {
+    add_text(line, text);
+    return;
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::size_t available = std::strlen(text);
+  while (available > 0) {
+    const ShownCharacter shown = shown_character(bytes, available);
+    for (std::size_t i = 0; i < shown.length; ++i)
+      add_char(line, shown.chars[i]);
+    bytes += shown.consumed;
+    available -= shown.consumed;
+  }
+}
+
+// A file name has no length limit, so it is written piece by piece.
+void write_shown_name(OutputStream& out, const char* name) {
+  if (out.display == TextDisplay::kAsStored) {
+    write_string(out, name);
+    return;
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name);
+  std::size_t available = std::strlen(name);
+  while (available > 0) {
+    const ShownCharacter shown = shown_character(bytes, available);
+    write_bytes(out, shown.chars, shown.length);
+    bytes += shown.consumed;
+    available -= shown.consumed;
+  }
+}
+
 // Like printf's "%*d" with `width`, or "-" right-aligned for a value the
 // file lacks.
 void add_value(ReportLine& line, std::optional<int> value, std::size_t width) {
-  char reversed[kIntDigits + 1];
+  char reversed[kIntChars];
   std::size_t count = 0;
   if (value) {
     unsigned magnitude = *value < 0 ? 0U - static_cast<unsigned>(*value)
@@ -61,8 +264,8 @@ void add_value(ReportLine& line, std::optional<int> value, std::size_t width) {
   while (count > 0) add_char(line, reversed[--count]);
 }
 
-void write_line(std::FILE* out, const ReportLine& line) {
-  std::fwrite(line.chars, 1, line.length, out);
+void write_line(OutputStream& out, const ReportLine& line) {
+  write_bytes(out, line.chars, line.length);
 }
 
 // The values start at the second tab stop, so a label that ends before the
@@ -70,34 +273,7 @@ void write_line(std::FILE* out, const ReportLine& line) {
 void start_field_line(ReportLine& line, const char* label) {
   add_text(line, label);
   add_char(line, ':');
-  add_text(line, std::strlen(label) + 1 < kTabWidth ? "\t\t" : "\t");
-}
-
-void write_value_line(std::FILE* out, const char* label,
-                      std::optional<int> first, std::optional<int> second) {
-  ReportLine line;
-  start_field_line(line, label);
-  add_value(line, first, 0);
-  add_text(line, "\t\t");
-  add_value(line, second, 0);
-  add_char(line, '\n');
-  write_line(out, line);
-}
-
-const char* shown_text(const std::optional<CountedText>& text) {
-  return text ? text->chars : kMissingValue;
-}
-
-void write_text_line(std::FILE* out, const char* label,
-                     const std::optional<CountedText>& first,
-                     const std::optional<CountedText>& second) {
-  ReportLine line;
-  start_field_line(line, label);
-  add_text(line, shown_text(first));
-  add_text(line, "\t\t");
-  add_text(line, shown_text(second));
-  add_char(line, '\n');
-  write_line(out, line);
+  add_text(line, label_length(label) + 1 < kTabWidth ? "\t\t" : "\t");
 }
 
 void note_missing(Column& column, const char* label) {
@@ -105,20 +281,20 @@ void note_missing(Column& column, const char* label) {
 }
 
 std::optional<int> take_short_field(Column& column, const char* label) {
-  std::optional<int> value = read_short_field(column.stream);
+  std::optional<int> value = read_short_field(*column.stream);
   if (!value) note_missing(column, label);
   return value;
 }
 
 std::optional<CountedText> take_counted_text(Column& column,
                                              const char* label) {
-  std::optional<CountedText> text = read_counted_text(column.stream);
+  std::optional<CountedText> text = read_counted_text(*column.stream);
   if (!text) note_missing(column, label);
   return text;
 }
 
 std::optional<BoardPoint> take_board_point(Column& column, int point) {
-  std::optional<BoardPoint> value = read_board_point(column.stream);
+  std::optional<BoardPoint> value = read_board_point(*column.stream);
   if (!value && column.missing_field == nullptr) {
     column.missing_field = "board point";
     column.missing_board_point = point;
@@ -126,19 +302,35 @@ std::optional<BoardPoint> take_board_point(Column& column, int point) {
   return value;
 }
 
-void write_short_field_lines(std::FILE* out, Column& first, Column& second,
-                             const char* const* labels, int count) {
-  for (int i = 0; i < count; ++i) {
-    const std::optional<int> left = take_short_field(first, labels[i]);
-    const std::optional<int> right = take_short_field(second, labels[i]);
-    write_value_line(out, labels[i], left, right);
-  }
-}
-
-// Die 1 is the one field shown without its sign.
 std::optional<int> without_sign(std::optional<int> value) {
   if (value && *value < 0) return -*value;
   return value;
+}
+
+void write_field_line(OutputStream& out, Column& first, Column& second,
+                      int field) {
+  const char* label = kFieldLayout[field].label;
+  ReportLine line;
+  start_field_line(line, label);
+  if (kFieldLayout[field].encoding == FieldEncoding::kCountedText) {
+    const std::optional<CountedText> left = take_counted_text(first, label);
+    const std::optional<CountedText> right = take_counted_text(second, label);
+    add_shown_text(line, left ? left->chars : kMissingValue, out.display);
+    add_text(line, "\t\t");
+    add_shown_text(line, right ? right->chars : kMissingValue, out.display);
+  } else {
+    std::optional<int> left = take_short_field(first, label);
+    std::optional<int> right = take_short_field(second, label);
+    if (field == kDie1Field) {
+      left = without_sign(left);
+      right = without_sign(right);
+    }
+    add_value(line, left, 0);
+    add_text(line, "\t\t");
+    add_value(line, right, 0);
+  }
+  add_char(line, '\n');
+  write_line(out, line);
 }
 
 // One file's half of a board row: "%2d  %2d", with " -" for lacking values.
@@ -151,150 +343,97 @@ void add_board_point(ReportLine& line, const std::optional<BoardPoint>& point) {
             kWidth);
 }
 
-void write_board_rows(std::FILE* out, Column& first, Column& second) {
-  for (int point = 0; point < kBoardPoints; ++point) {
-    const std::optional<BoardPoint> left = take_board_point(first, point);
-    const std::optional<BoardPoint> right = take_board_point(second, point);
-    ReportLine line;
-    add_board_point(line, left);
-    add_text(line, "  |  ");
-    add_board_point(line, right);
-    add_char(line, '\n');
-    write_line(out, line);
-  }
+void write_board_row(OutputStream& out, Column& first, Column& second,
+                     int point) {
+  const std::optional<BoardPoint> left = take_board_point(first, point);
+  const std::optional<BoardPoint> right = take_board_point(second, point);
+  ReportLine line;
+  add_board_point(line, left);
+  add_text(line, "  |  ");
+  add_board_point(line, right);
+  add_char(line, '\n');
+  write_line(out, line);
+}
+
+const char* system_reason(int error, const char* fallback) {
+  return error != 0 ? std::strerror(error) : fallback;
 }
 
 // Says why `column` lacks values, if it does. Returns whether it did.
-bool report_short_file(std::FILE* diagnostics, const Column& column) {
-  switch (column.stream.state) {
+bool report_short_file(OutputStream& diagnostics, const Column& column) {
+  char reason[kShortFileReasonSize];
+  switch (column.stream->state) {
     case StreamState::kReading:
       return false;
     case StreamState::kEnded:
       if (column.missing_board_point >= 0) {
-        std::fprintf(diagnostics,
-                     "poscompare: %s: ends after %lld bytes, in \"%s %d\"\n",
-                     column.name, column.stream.bytes_read,
-                     column.missing_field, column.missing_board_point);
+        std::snprintf(reason, sizeof reason,
+                      "ends after %lld bytes, in \"%s %d\"",
+                      column.stream->bytes_read, column.missing_field,
+                      column.missing_board_point);
       } else {
-        std::fprintf(
-            diagnostics, "poscompare: %s: ends after %lld bytes, in \"%s\"\n",
-            column.name, column.stream.bytes_read, column.missing_field);
+        std::snprintf(reason, sizeof reason, "ends after %lld bytes, in \"%s\"",
+                      column.stream->bytes_read, column.missing_field);
       }
+      write_problem(diagnostics, column.name, reason);
       return true;
     case StreamState::kFailed:
-      std::fprintf(diagnostics, "poscompare: %s: %s\n", column.name,
-                   std::strerror(column.stream.error));
+      write_problem(diagnostics, column.name,
+                    system_reason(column.stream->error, "read error"));
       return true;
   }
   return true;
 }
 
-constexpr const char* kLeadingFields[] = {
-    "Version",        "Use caution",    "Not in use",  "Use cube",
-    "Use Jacoby",     "Use Beaver",     "Cube value",  "Cube owner",
-    "On roll",        "Moves left",     "Moves right", "Not in use",
-    "Game or match",  "Opponent",       "Level",       "Match length",
-    "Match score P1", "Match score P2",
-};
-constexpr const char* kFieldsAfterPlayers[] = {"Swap dice", "Crawford",
-                                               "QV played last"};
-constexpr int kLeadingFieldCount =
-    sizeof kLeadingFields / sizeof kLeadingFields[0];
-constexpr int kFieldsAfterPlayersCount =
-    sizeof kFieldsAfterPlayers / sizeof kFieldsAfterPlayers[0];
-
 }  // namespace
 
-int write_compare_report(std::FILE* out, std::FILE* diagnostics,
-                         ReportInput first_input, ReportInput second_input) {
-  Column first;
-  first.name = first_input.name;
-  start_position_stream(first.stream, first_input.file);
-  Column second;
-  second.name = second_input.name;
-  start_position_stream(second.stream, second_input.file);
+void write_usage(OutputStream& out, const char* program) {
+  write_string(out, "Usage: ");
+  write_string(out, program);
+  write_string(out, " <filename.pos> <filename.pos>");
+}
 
-  std::fprintf(out, "\t\t%s\t%s\n", first.name, second.name);
-  write_short_field_lines(out, first, second, kLeadingFields,
-                          kLeadingFieldCount);
+void write_problem(OutputStream& diagnostics, const char* name,
+                   const char* reason) {
+  write_string(diagnostics, "poscompare: ");
+  write_shown_name(diagnostics, name);
+  write_string(diagnostics, ": ");
+  write_string(diagnostics, reason);
+  write_string(diagnostics, "\n");
+}
 
-  const std::optional<CountedText> first_player1 =
-      take_counted_text(first, "Player 1");
-  const std::optional<CountedText> first_player2 =
-      take_counted_text(first, "Player 2");
-  const std::optional<CountedText> second_player1 =
-      take_counted_text(second, "Player 1");
-  const std::optional<CountedText> second_player2 =
-      take_counted_text(second, "Player 2");
-  write_text_line(out, "Player 1", first_player1, second_player1);
-  write_text_line(out, "Player 2", first_player2, second_player2);
+int write_compare_report(OutputStream& out, OutputStream& diagnostics,
+                         const ReportInput& first_input,
+                         const ReportInput& second_input) {
+  Column first{first_input.name, first_input.stream};
+  Column second{second_input.name, second_input.stream};
 
-  write_short_field_lines(out, first, second, kFieldsAfterPlayers,
-                          kFieldsAfterPlayersCount);
+  write_string(out, "\t\t");
+  write_shown_name(out, first.name);
+  write_string(out, "\t");
+  write_shown_name(out, second.name);
+  write_string(out, "\n");
+  for (int field = 0; field < kFieldCount; ++field)
+    write_field_line(out, first, second, field);
+  for (int point = 0; point < kBoardPoints; ++point)
+    write_board_row(out, first, second, point);
 
-  const std::optional<CountedText> first_move =
-      take_counted_text(first, "Last move");
-  const std::optional<CountedText> second_move =
-      take_counted_text(second, "Last move");
-  write_text_line(out, "Last move", first_move, second_move);
-
-  const std::optional<int> first_die1 = take_short_field(first, "Die 1");
-  const std::optional<int> second_die1 = take_short_field(second, "Die 1");
-  write_value_line(out, "Die 1", without_sign(first_die1),
-                   without_sign(second_die1));
-  const std::optional<int> first_die2 = take_short_field(first, "Die 2");
-  const std::optional<int> second_die2 = take_short_field(second, "Die 2");
-  write_value_line(out, "Die 2", first_die2, second_die2);
-
-  write_board_rows(out, first, second);
-  // Nothing more is read, and closing now leaves the C library nothing to
-  // tidy up in the files at exit.
-  (void)std::fclose(first.stream.file);
-  (void)std::fclose(second.stream.file);
-
-  int status = 0;
-  errno = 0;
-  const bool flushed = std::fflush(out) == 0;
-  const int flush_errno = errno;
-  if (report_short_file(diagnostics, first)) status = 1;
-  if (report_short_file(diagnostics, second)) status = 1;
-  if (!flushed || std::ferror(out)) {
-    std::fprintf(diagnostics, "poscompare: standard output: %s\n",
-                 flush_errno != 0 ? std::strerror(flush_errno) : "write error");
-    status = 1;
-  }
+  int status = kExitComplete;
+  if (report_short_file(diagnostics, first)) status = kExitTrouble;
+  if (report_short_file(diagnostics, second)) status = kExitTrouble;
   return status;
 }
 
-#ifndef POSCOMPARE_NO_MAIN
-
-namespace {
-
-std::FILE* open_position_file(const char* name) {
-  std::FILE* file = std::fopen(name, "rb");
-  if (file == nullptr) {
-    const int saved_errno = errno;
-    std::fprintf(stderr, "poscompare: %s: %s\n", name,
-                 std::strerror(saved_errno));
+bool close_output(OutputStream& out, OutputStream& diagnostics,
+                  const char* name) {
+  if (!out.failed && std::ferror(out.file)) out.failed = true;
+  errno = 0;
+  if (std::fclose(out.file) != 0 && !out.failed) {
+    out.failed = true;
+    out.error = errno;
   }
-  return file;
+  out.file = nullptr;
+  if (out.failed)
+    write_problem(diagnostics, name, system_reason(out.error, "write error"));
+  return !out.failed;
 }
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    // Linux hands an exec with no arguments at all an empty argv[0].
-    const bool named = argc > 0 && argv[0][0] != '\0';
-    std::printf("Usage: %s <filename.pos> <filename.pos>",
-                named ? argv[0] : "poscompare");
-    return -1;
-  }
-  std::FILE* first = open_position_file(argv[1]);
-  std::FILE* second = open_position_file(argv[2]);
-  if (first == nullptr || second == nullptr) return 1;
-  return write_compare_report(stdout, stderr, {argv[1], first},
-                              {argv[2], second});
-}
-
-#endif  // POSCOMPARE_NO_MAIN

@@ -16,45 +16,17 @@
 //                 stored with a bias of 20 (stored 20 means 0, stored 0
 //                 means -20).
 //
-// Layout, in file order. L1, L2 and L3 are the length bytes of the three
-// counted texts, so every offset behind Player 1 moves with them.
+// The layout is kFieldLayout below, field by field in file order, and then
+// the board block: 26 board points, point 0 first, 104 bytes. L1, L2 and L3
+// are the length bytes of the three counted texts; every offset behind
+// Player 1 moves with them. A complete file is 153 + L1 + L2 + L3 bytes.
+// There is no magic number and no checksum; the Version field is data like
+// any other.
 //
-//   offset            size    encoding       field
-//   0                 2       short field    Version
-//   2                 2       short field    Use caution
-//   4                 2       short field    Not in use
-//   6                 2       short field    Use cube
-//   8                 2       short field    Use Jacoby
-//   10                2       short field    Use Beaver
-//   12                2       short field    Cube value
-//   14                2       short field    Cube owner
-//   16                2       short field    On roll
-//   18                2       short field    Moves left
-//   20                2       short field    Moves right
-//   22                2       short field    Not in use
-//   24                2       short field    Game or match
-//   26                2       short field    Opponent
-//   28                2       short field    Level
-//   30                2       short field    Match length
-//   32                2       short field    Match score P1
-//   34                2       short field    Match score P2
-//   36                1+L1    counted text   Player 1
-//   37+L1             1+L2    counted text   Player 2
-//   38+L1+L2          2       short field    Swap dice
-//   40+L1+L2          2       short field    Crawford
-//   42+L1+L2          2       short field    QV played last
-//   44+L1+L2          1+L3    counted text   Last move
-//   45+L1+L2+L3       2       short field    Die 1
-//   47+L1+L2+L3       2       short field    Die 2
-//   49+L1+L2+L3       104     board block    26 board points, point 0 first
-//
-// A complete file is 153 + L1 + L2 + L3 bytes. There is no magic number and
-// no checksum; the Version field is data like any other.
-//
-// Every reading operation below works on a PositionStream, which remembers
-// how many bytes the file has given so far and why it stopped giving more.
-// Once a read comes up short the stream stays stopped, and every later read
-// reports its value as missing without touching the file again.
+// Every reading operation works on a PositionStream, which remembers how many
+// bytes the file has given so far and why it stopped giving more. Once a read
+// comes up short the stream stays stopped, and every later read reports its
+// value as missing without touching the file again.
 
 #ifndef POSCOMPARE_POSITION_FILE_H_
 #define POSCOMPARE_POSITION_FILE_H_
@@ -62,18 +34,70 @@
 #include <cstdio>
 #include <optional>
 
+enum class FieldEncoding { kShortField, kCountedText };
+
+struct FieldLayout {
+  const char* label;  // as the report shows it
+  FieldEncoding encoding;
+};
+
+constexpr FieldLayout kFieldLayout[] = {
+    // offset
+    {"Version", FieldEncoding::kShortField},         // 0
+    {"Use caution", FieldEncoding::kShortField},     // 2
+    {"Not in use", FieldEncoding::kShortField},      // 4
+    {"Use cube", FieldEncoding::kShortField},        // 6
+    {"Use Jacoby", FieldEncoding::kShortField},      // 8
+    {"Use Beaver", FieldEncoding::kShortField},      // 10
+    {"Cube value", FieldEncoding::kShortField},      // 12
+    {"Cube owner", FieldEncoding::kShortField},      // 14
+    {"On roll", FieldEncoding::kShortField},         // 16
+    {"Moves left", FieldEncoding::kShortField},      // 18
+    {"Moves right", FieldEncoding::kShortField},     // 20
+    {"Not in use", FieldEncoding::kShortField},      // 22, a second one
+    {"Game or match", FieldEncoding::kShortField},   // 24
+    {"Opponent", FieldEncoding::kShortField},        // 26
+    {"Level", FieldEncoding::kShortField},           // 28
+    {"Match length", FieldEncoding::kShortField},    // 30
+    {"Match score P1", FieldEncoding::kShortField},  // 32
+    {"Match score P2", FieldEncoding::kShortField},  // 34
+    {"Player 1", FieldEncoding::kCountedText},       // 36, 1 + L1 bytes
+    {"Player 2", FieldEncoding::kCountedText},       // 37 + L1, 1 + L2 bytes
+    {"Swap dice", FieldEncoding::kShortField},       // 38 + L1 + L2
+    {"Crawford", FieldEncoding::kShortField},        // 40 + L1 + L2
+    {"QV played last", FieldEncoding::kShortField},  // 42 + L1 + L2
+    {"Last move", FieldEncoding::kCountedText},      // 44 + L1 + L2, 1 + L3
+    {"Die 1", FieldEncoding::kShortField},           // 45 + L1 + L2 + L3
+    {"Die 2", FieldEncoding::kShortField},           // 47 + L1 + L2 + L3
+};                                                   // 49 + L1 + L2 + L3:
+                                                     // the board block
+
+constexpr int kFieldCount = sizeof kFieldLayout / sizeof kFieldLayout[0];
 constexpr int kShortFieldBytes = 2;
 constexpr int kBoardPoints = 26;
+constexpr int kBoardPointBytes = 2 * kShortFieldBytes;
 constexpr int kBoardBias = 20;
 // The length byte caps a counted text at 255 characters; the buffer holds
 // the longest one and its terminating zero, so no text is ever cut.
 constexpr int kMaxTextLength = 255;
 constexpr int kTextBufferSize = kMaxTextLength + 1;
-// Bytes in a complete file besides the characters of its three texts.
-constexpr int kFixedFileBytes = 153;
+
+// Bytes in a complete file besides the characters of its texts.
+constexpr int fixed_file_bytes() {
+  int bytes = kBoardPoints * kBoardPointBytes;
+  for (const FieldLayout& field : kFieldLayout)
+    bytes +=
+        field.encoding == FieldEncoding::kShortField ? kShortFieldBytes : 1;
+  return bytes;
+}
+constexpr int kFixedFileBytes = fixed_file_bytes();
+static_assert(kFixedFileBytes == 153, "the layout lost or gained a field");
+
 // Room for a whole file with its longest texts, so that one read from the
 // system usually brings in all of it.
 constexpr int kReadBufferSize = 1024;
+static_assert(kReadBufferSize >= kFixedFileBytes + 3 * kMaxTextLength,
+              "a whole file fits the read buffer");
 
 enum class StreamState {
   kReading,  // every read so far was complete

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,22 +21,32 @@ struct Report {
   int status;
 };
 
-// Runs the report over two open files, which it closes.
+// Runs the report over two open files, and closes them.
 Report run_report(std::FILE* first, std::FILE* second,
+                  TextDisplay display = TextDisplay::kAsStored,
                   const char* first_name = "first.pos",
                   const char* second_name = "second.pos") {
-  CapturedStream out = open_capture();
-  CapturedStream diagnostics = open_capture();
+  OutputStream out{open_capture(), display};
+  OutputStream diagnostics{open_capture(), display};
+  PositionStream first_stream;
+  PositionStream second_stream;
+  start_position_stream(first_stream, first);
+  start_position_stream(second_stream, second);
   Report report;
-  report.status = write_compare_report(
-      out.file, diagnostics.file, {first_name, first}, {second_name, second});
-  report.out = close_capture(out);
-  report.diagnostics = close_capture(diagnostics);
+  report.status =
+      write_compare_report(out, diagnostics, {first_name, &first_stream},
+                           {second_name, &second_stream});
+  std::fclose(first);
+  std::fclose(second);
+  EXPECT_FALSE(out.failed);
+  report.out = close_capture(out.file);
+  report.diagnostics = close_capture(diagnostics.file);
   return report;
 }
 
-Report run_report(const std::string& first, const std::string& second) {
-  return run_report(stream_of(first), stream_of(second));
+Report run_report(const std::string& first, const std::string& second,
+                  TextDisplay display = TextDisplay::kAsStored) {
+  return run_report(stream_of(first), stream_of(second), display);
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -65,21 +78,17 @@ void expect_golden(const std::string& name, const std::string& report) {
   EXPECT_EQ(report, read_file(path)) << "golden " << path;
 }
 
-PositionFixture with_texts(PositionFixture position, std::string player1,
-                           std::string player2, std::string last_move) {
-  position.player1 = std::move(player1);
-  position.player2 = std::move(player2);
-  position.last_move = std::move(last_move);
+PositionFixture with_texts(PositionFixture position, const std::string& player1,
+                           const std::string& player2,
+                           const std::string& last_move) {
+  set_texts(position, player1, player2, last_move);
   return position;
 }
 
 // Every short field and board value stored as `stored`.
 PositionFixture every_field(int stored) {
   PositionFixture position = sample_position();
-  position.leading.fill(stored);
-  position.after_players.fill(stored);
-  position.die1 = stored;
-  position.die2 = stored;
+  position.stored.fill(stored);
   for (auto& point : position.board) point = {stored, stored};
   return position;
 }
@@ -99,7 +108,9 @@ struct GoldenCase {
 TEST(CompareReport, MatchesGoldenReports) {
   const std::string sample = encode_position(sample_position());
   const std::string later = encode_position(later_position());
-  // 36 leading bytes, "Alice" and "Bob": byte 44 is the length of Last move.
+  // 36 leading bytes, "Alice" and "Bob" with their length bytes and three
+  // short fields: byte 52 is the length of Last move, "8/5 6/5"; the board
+  // starts at byte 64. Cut inside board point 7.
   const std::size_t inside_board = 49 + 5 + 3 + 7 + 7 * 4 + 2;
   const GoldenCase cases[] = {
       {"complete", sample, later, "", 0},
@@ -110,6 +121,18 @@ TEST(CompareReport, MatchesGoldenReports) {
        encode_position(with_texts(sample_position(), std::string(255, 'L'),
                                   std::string(64, 'M'), std::string(63, 'N'))),
        later, "", 0},
+      {"long_texts_both",
+       encode_position(with_texts(sample_position(), std::string(255, 'L'),
+                                  "Bob", std::string(255, 'N'))),
+       encode_position(with_texts(later_position(), std::string(255, 'P'),
+                                  "Dmitri", std::string(255, 'Q'))),
+       "", 0},
+      {"high_bytes",
+       encode_position(with_texts(sample_position(), "Jos\xc3\xa9", "\xff",
+                                  "\x80\xfe 8/5")),
+       encode_position(with_texts(later_position(), "\xe5\xb1\x80\xe9\x9d\xa2",
+                                  "Zo\xc3\xab", "\xc2\x9b")),
+       "", 0},
       {"every_field_ff", encode_position(every_field(0xffff)), sample, "", 0},
       {"extremes", encode_position(every_field(0x8000)),
        encode_position(every_field(0x7fff)), "", 0},
@@ -158,18 +181,191 @@ TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
   EXPECT_EQ(report.status, 1);
 }
 
+// A read error part way into a file: what came before it is shown, the rest
+// lacks, and the message gives the system's reason, or says "read error"
+// when the system gave none.
+#ifdef __GLIBC__
+struct FailingRead {
+  std::string bytes;  // handed out before the error
+  int error;
+  std::size_t offset = 0;
+};
+
+ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
+  auto* source = static_cast<FailingRead*>(cookie);
+  if (source->offset == source->bytes.size()) {
+    errno = source->error;
+    return -1;
+  }
+  const std::size_t count =
+      std::min(size, source->bytes.size() - source->offset);
+  std::memcpy(buffer, source->bytes.data() + source->offset, count);
+  source->offset += count;
+  return static_cast<ssize_t>(count);
+}
+#endif
+
+TEST(CompareReport, ReadErrorAfterSomeBytes) {
+#ifdef __GLIBC__
+  const std::string later = encode_position(later_position());
+  struct Case {
+    int error;
+    const char* diagnostics;
+  };
+  const Case cases[] = {
+      {EIO, "poscompare: second.pos: Input/output error\n"},
+      {0, "poscompare: second.pos: read error\n"},
+  };
+  const std::vector<std::string> complete =
+      split_lines(run_report(later, later).out);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.diagnostics);
+    // Version to Match score P2, and Player 1's length byte.
+    FailingRead source{later.substr(0, 37), c.error};
+    std::FILE* failing =
+        fopencookie(&source, "rb", {read_then_fail, nullptr, nullptr, nullptr});
+    ASSERT_NE(failing, nullptr);
+    const Report report = run_report(stream_of(later), failing);
+    const std::vector<std::string> lines = split_lines(report.out);
+    ASSERT_EQ(lines.size(), 53u);
+    for (std::size_t line = 0; line <= 18; ++line)
+      EXPECT_EQ(lines[line], complete[line]);
+    EXPECT_EQ(lines[19], "Player 1:\tCarol Ann\t\t-\n");
+    EXPECT_EQ(lines[52], " 1  100  |   -   -\n");
+    EXPECT_EQ(report.diagnostics, c.diagnostics);
+    EXPECT_EQ(report.status, 1);
+  }
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to fail a read";
+#endif
+}
+
+// Output to a device that is full: a buffered stream fails when it is
+// closed, an unbuffered one at its first line; either way the reason is the
+// system's, said once.
 TEST(CompareReport, OutputThatCannotBeWrittenIsAFailure) {
-  std::FILE* full = std::fopen("/dev/full", "w");
-  ASSERT_NE(full, nullptr);
-  std::FILE* first = stream_of(encode_position(sample_position()));
-  std::FILE* second = stream_of(encode_position(later_position()));
-  CapturedStream diagnostics = open_capture();
-  const int status = write_compare_report(
-      full, diagnostics.file, {"first.pos", first}, {"second.pos", second});
-  EXPECT_EQ(close_capture(diagnostics),
-            "poscompare: standard output: No space left on device\n");
-  EXPECT_EQ(status, 1);
-  std::fclose(full);
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no /dev/full";
+#else
+  for (const bool buffered : {true, false}) {
+    SCOPED_TRACE(buffered ? "buffered" : "unbuffered");
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    if (!buffered) {
+      ASSERT_EQ(std::setvbuf(full, nullptr, _IONBF, 0), 0);
+    }
+    OutputStream out{full, TextDisplay::kAsStored};
+    OutputStream diagnostics{open_capture(), TextDisplay::kAsStored};
+    PositionStream first;
+    PositionStream second;
+    std::FILE* first_file = stream_of(encode_position(sample_position()));
+    std::FILE* second_file = stream_of(encode_position(later_position()));
+    start_position_stream(first, first_file);
+    start_position_stream(second, second_file);
+    EXPECT_EQ(write_compare_report(out, diagnostics, {"first.pos", &first},
+                                   {"second.pos", &second}),
+              kExitComplete);
+    EXPECT_EQ(out.failed, !buffered);
+    EXPECT_FALSE(close_output(out, diagnostics, "standard output"));
+    std::fclose(first_file);
+    std::fclose(second_file);
+    EXPECT_EQ(close_capture(diagnostics.file),
+              "poscompare: standard output: No space left on device\n");
+  }
+#endif
+}
+
+// On a terminal, every byte of a text either shows as itself or in an
+// escape that cannot be mistaken for stored text.
+TEST(CompareReport, TextsEscapedForATerminal) {
+  struct Case {
+    std::string stored;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain Alice", "plain Alice"},
+      {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+      {"\x1b[2J\x1b[H", "\\e[2J\\e[H"},
+      {"\x1b]0;title\x07", "\\e]0;title\\x07"},
+      {std::string("\x01\x1f\x7f", 3), "\\x01\\x1f\\x7f"},
+      {"back\\slash \\x41", "back\\\\slash \\\\x41"},
+      {"Jos\xc3\xa9 Zo\xc3\xab", "Jos\xc3\xa9 Zo\xc3\xab"},
+      {"\xe5\xb1\x80\xe9\x9d\xa2 \xf0\x9f\x8e\xb2",
+       "\xe5\xb1\x80\xe9\x9d\xa2 \xf0\x9f\x8e\xb2"},
+      {"\xc2\x80\xc2\x9b[2J\xc2\x9f", "\\xc2\\x80\\xc2\\x9b[2J\\xc2\\x9f"},
+      {"\xc2\xa0", "\xc2\xa0"},  // U+00A0, just past the C1 controls
+      {"a\xe2\x80\xae"
+       "b\xe2\x80\xaa",
+       "a\\xe2\\x80\\xaeb\\xe2\\x80\\xaa"},
+      {"\xe2\x81\xa6\xe2\x81\xa9", "\\xe2\\x81\\xa6\\xe2\\x81\\xa9"},
+      {"\xe2\x80\xa9\xe2\x81\xaa",
+       "\xe2\x80\xa9\xe2\x81\xaa"},  // U+2029, U+206A
+      {"\xff\xfe", "\\xff\\xfe"},
+      {"\x80 \xbf", "\\x80 \\xbf"},  // continuation bytes alone
+      {"\xc3", "\\xc3"},             // cut at the end of the text
+      {"\xc3(", "\\xc3("},
+      {"\xe5\xb1", "\\xe5\\xb1"},
+      {"\xc0\xaf\xc1\xbf", "\\xc0\\xaf\\xc1\\xbf"},  // overlong
+      {"\xe0\x9f\xbf", "\\xe0\\x9f\\xbf"},           // overlong
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
+      {"\xf0\x8f\xbf\xbf", "\\xf0\\x8f\\xbf\\xbf"},  // overlong
+      {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},      // U+10FFFF itself
+      {"-", "-"},
+      {"", ""},
+      {std::string(255, '\x1b'),
+       [] {
+         std::string shown;
+         for (int i = 0; i < 255; ++i) shown += "\\e";
+         return shown;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string bytes = encode_position(
+        with_texts(sample_position(), c.stored, "Bob", c.stored));
+    const Report report = run_report(bytes, bytes, TextDisplay::kEscaped);
+    const std::vector<std::string> lines = split_lines(report.out);
+    ASSERT_EQ(lines.size(), 53u);
+    const std::string line = c.shown + "\t\t" + c.shown + "\n";
+    EXPECT_EQ(lines[19], "Player 1:\t" + line);
+    EXPECT_EQ(lines[24], "Last move:\t" + line);
+    EXPECT_EQ(report.status, 0);
+  }
+}
+
+// The widest a text can be shown: every one of 255 bytes as "\xHH", in both
+// columns of two lines.
+TEST(CompareReport, LongestEscapedTextsStayWhole) {
+  std::string shown;
+  for (int i = 0; i < 255; ++i) shown += "\\xff";
+  const std::string bytes = encode_position(
+      with_texts(sample_position(), std::string(255, '\xff'),
+                 std::string(255, '\xff'), std::string(255, '\xff')));
+  const Report report = run_report(bytes, bytes, TextDisplay::kEscaped);
+  const std::vector<std::string> lines = split_lines(report.out);
+  ASSERT_EQ(lines.size(), 53u);
+  EXPECT_EQ(lines[19], "Player 1:\t" + shown + "\t\t" + shown + "\n");
+  EXPECT_EQ(lines[20], "Player 2:\t" + shown + "\t\t" + shown + "\n");
+  EXPECT_EQ(lines[24], "Last move:\t" + shown + "\t\t" + shown + "\n");
+}
+
+// File names in the header and in messages are escaped like texts, and only
+// on a terminal.
+TEST(CompareReport, NamesEscapedForATerminal) {
+  const std::string sample = encode_position(sample_position());
+  const char* name = "a\x1b]0;x\x07\t\xc3\xa9.pos";
+  for (const TextDisplay display :
+       {TextDisplay::kAsStored, TextDisplay::kEscaped}) {
+    const bool escaped = display == TextDisplay::kEscaped;
+    const std::string shown =
+        escaped ? "a\\e]0;x\\x07\\t\xc3\xa9.pos" : std::string(name);
+    const Report report =
+        run_report(stream_of(sample), stream_of(""), display, name, name);
+    EXPECT_EQ(split_lines(report.out)[0], "\t\t" + shown + "\t" + shown + "\n");
+    EXPECT_EQ(report.diagnostics, "poscompare: " + shown +
+                                      ": ends after 0 bytes, in \"Version\"\n");
+  }
 }
 
 // Where each field of later_position() ends, and the label a file cut before
@@ -181,27 +377,18 @@ struct FieldEnd {
 
 std::vector<FieldEnd> later_position_fields() {
   const PositionFixture position = later_position();
-  const char* const leading[] = {
-      "Version",        "Use caution",   "Not in use",  "Use cube",
-      "Use Jacoby",     "Use Beaver",    "Cube value",  "Cube owner",
-      "On roll",        "Moves left",    "Moves right", "Not in use",
-      "Game or match",  "Opponent",      "Level",       "Match length",
-      "Match score P1", "Match score P2"};
   std::vector<FieldEnd> fields;
   std::size_t end = 0;
   auto add = [&](std::size_t size, std::string label) {
     end += size;
     fields.push_back({end, std::move(label)});
   };
-  for (const char* label : leading) add(2, label);
-  add(1 + position.player1.size(), "Player 1");
-  add(1 + position.player2.size(), "Player 2");
-  add(2, "Swap dice");
-  add(2, "Crawford");
-  add(2, "QV played last");
-  add(1 + position.last_move.size(), "Last move");
-  add(2, "Die 1");
-  add(2, "Die 2");
+  for (int field = 0; field < kFieldCount; ++field) {
+    const bool text =
+        kFieldLayout[field].encoding == FieldEncoding::kCountedText;
+    add(text ? 1 + position.texts[static_cast<std::size_t>(field)].size() : 2,
+        kFieldLayout[field].label);
+  }
   for (int point = 0; point < kBoardPoints; ++point)
     add(4, "board point " + std::to_string(point));
   return fields;

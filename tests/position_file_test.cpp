@@ -152,7 +152,7 @@ TEST(PositionStream, StaysStoppedAfterAShortRead) {
   EXPECT_EQ(read_short_field(stream), std::nullopt);
   // Bytes that turn up later are not read: the file stays where it ended.
   std::fseek(file, 0, SEEK_END);
-  std::fputs("\x03\x00\x03", file);
+  ASSERT_EQ(std::fwrite("\x03\x00\x03", 1, 3, file), 3u);
   std::fseek(file, 1, SEEK_SET);
   EXPECT_EQ(read_short_field(stream), std::nullopt);
   EXPECT_EQ(read_counted_text(stream), std::nullopt);
@@ -180,25 +180,26 @@ TEST(PositionFile, CompleteFileReadsInLayoutOrder) {
   std::FILE* file = stream_of(bytes);
   PositionStream stream;
   start_position_stream(stream, file);
-  // The leading fields of this fixture are all small and positive.
-  for (int stored : position.leading)
-    EXPECT_EQ(read_short_field(stream), stored);
+  // Version .. Match score P2
+  for (int value : {1, 0, 7, 1, 0, 1, 4, 2, 2, 11, 9, 3, 1, 1, 2, 7, 3, 5})
+    EXPECT_EQ(read_short_field(stream), value);
   EXPECT_EQ(std::string(read_counted_text(stream)->chars), "Carol Ann");
   EXPECT_EQ(std::string(read_counted_text(stream)->chars), "Dmitri");
-  EXPECT_EQ(read_short_field(stream), 1);
-  EXPECT_EQ(read_short_field(stream), 1);
-  EXPECT_EQ(read_short_field(stream), 0);
+  EXPECT_EQ(read_short_field(stream), 1);  // Swap dice
+  EXPECT_EQ(read_short_field(stream), 1);  // Crawford
+  EXPECT_EQ(read_short_field(stream), 0);  // QV played last
   EXPECT_EQ(std::string(read_counted_text(stream)->chars), "bar/22 13/11*");
-  EXPECT_EQ(read_short_field(stream), -4);
-  EXPECT_EQ(read_short_field(stream), 2);
+  EXPECT_EQ(read_short_field(stream), -4);  // Die 1
+  EXPECT_EQ(read_short_field(stream), 2);   // Die 2
   for (const auto& stored : position.board) {
     const std::optional<BoardPoint> value = read_board_point(stream);
     ASSERT_TRUE(value);
     EXPECT_EQ(value->first, stored[0] - 20);
     EXPECT_EQ(value->second, stored[1] - 20);
   }
-  EXPECT_EQ(stream.bytes_read, kFixedFileBytes + 9 + 6 + 13);
+  EXPECT_EQ(stream.bytes_read, 153 + 9 + 6 + 13);
   EXPECT_EQ(stream.state, StreamState::kReading);
+  EXPECT_EQ(std::fgetc(file), 't');
   std::fclose(file);
 }
 

@@ -4,12 +4,13 @@
 #include <fstream>
 #include <sstream>
 
-void append_short_field(std::string& bytes, int stored) {
-  bytes.push_back(static_cast<char>(stored & 0xff));
-  bytes.push_back(static_cast<char>((stored >> 8) & 0xff));
-}
-
 namespace {
+
+int field_of(const char* label) {
+  for (int field = 0; field < kFieldCount; ++field)
+    if (std::string(kFieldLayout[field].label) == label) return field;
+  std::abort();
+}
 
 void append_counted_text(std::string& bytes, const std::string& text) {
   bytes.push_back(static_cast<char>(text.size()));
@@ -18,15 +19,44 @@ void append_counted_text(std::string& bytes, const std::string& text) {
 
 }  // namespace
 
+int& short_field(PositionFixture& position, const char* label) {
+  return position.stored[static_cast<std::size_t>(field_of(label))];
+}
+
+std::string& counted_text(PositionFixture& position, const char* label) {
+  return position.texts[static_cast<std::size_t>(field_of(label))];
+}
+
+void set_short_fields(PositionFixture& position,
+                      std::initializer_list<int> stored) {
+  const int* value = stored.begin();
+  for (int field = 0; field < kFieldCount; ++field) {
+    if (kFieldLayout[field].encoding != FieldEncoding::kShortField) continue;
+    if (value == stored.end()) std::abort();
+    position.stored[static_cast<std::size_t>(field)] = *value++;
+  }
+  if (value != stored.end()) std::abort();
+}
+
+void set_texts(PositionFixture& position, const std::string& player1,
+               const std::string& player2, const std::string& last_move) {
+  counted_text(position, "Player 1") = player1;
+  counted_text(position, "Player 2") = player2;
+  counted_text(position, "Last move") = last_move;
+}
+
+void append_short_field(std::string& bytes, int stored) {
+  bytes.push_back(static_cast<char>(stored & 0xff));
+  bytes.push_back(static_cast<char>((stored >> 8) & 0xff));
+}
+
 PositionFixture sample_position() {
-  PositionFixture p{};
-  p.leading = {1, 1, 0, 1, 1, 0, 1, 0, 1, 3, 4, 0, 0, 2, 5, 0, 0, 0};
-  p.player1 = "Alice";
-  p.player2 = "Bob";
-  p.after_players = {0, 0, 1};
-  p.last_move = "8/5 6/5";
-  p.die1 = 3;
-  p.die2 = 1;
+  PositionFixture p;
+  set_short_fields(p, {1, 1, 0, 1, 1, 0, 1, 0, 1, 3, 4, 0,  // .. Not in use
+                       0, 2, 5, 0, 0, 0,                    // .. Match score
+                       0, 0, 1,                             // .. QV
+                       3, 1});                              // dice
+  set_texts(p, "Alice", "Bob", "8/5 6/5");
   p.board.fill({20, 20});
   p.board[5] = {22, 20};
   p.board[6] = {24, 20};
@@ -42,13 +72,12 @@ PositionFixture sample_position() {
 
 PositionFixture later_position() {
   PositionFixture p = sample_position();
-  p.leading = {1, 0, 7, 1, 0, 1, 4, 2, 2, 11, 9, 3, 1, 1, 2, 7, 3, 5};
-  p.player1 = "Carol Ann";
-  p.player2 = "Dmitri";
-  p.after_players = {1, 1, 0};
-  p.last_move = "bar/22 13/11*";
-  p.die1 = 0xfffc;  // stored as -4: Die 1 shows its magnitude
-  p.die2 = 2;
+  set_short_fields(p,
+                   {1,      0, 7, 1, 0, 1, 4, 2, 2, 11, 9, 3,  // .. Not in use
+                    1,      1, 2, 7, 3, 5,                     // .. Match score
+                    1,      1, 0,                              // .. QV
+                    0xfffc, 2});  // Die 1 stored as -4 shows as 4
+  set_texts(p, "Carol Ann", "Dmitri", "bar/22 13/11*");
   p.board[0] = {0, 20};  // -20, three characters wide
   p.board[25] = {21, 120};
   p.board[11] = {21, 19};
@@ -57,13 +86,14 @@ PositionFixture later_position() {
 
 std::string encode_position(const PositionFixture& position) {
   std::string bytes;
-  for (int value : position.leading) append_short_field(bytes, value);
-  append_counted_text(bytes, position.player1);
-  append_counted_text(bytes, position.player2);
-  for (int value : position.after_players) append_short_field(bytes, value);
-  append_counted_text(bytes, position.last_move);
-  append_short_field(bytes, position.die1);
-  append_short_field(bytes, position.die2);
+  for (int field = 0; field < kFieldCount; ++field) {
+    const auto index = static_cast<std::size_t>(field);
+    if (kFieldLayout[field].encoding == FieldEncoding::kShortField) {
+      append_short_field(bytes, position.stored[index]);
+    } else {
+      append_counted_text(bytes, position.texts[index]);
+    }
+  }
   for (const auto& point : position.board) {
     append_short_field(bytes, point[0]);
     append_short_field(bytes, point[1]);
@@ -80,18 +110,20 @@ std::FILE* stream_of(const std::string& bytes) {
   return file;
 }
 
-CapturedStream open_capture() {
-  CapturedStream capture;
-  capture.file = open_memstream(&capture.data, &capture.size);
-  if (capture.file == nullptr) std::abort();
-  return capture;
+std::FILE* open_capture() {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) std::abort();
+  return file;
 }
 
-std::string close_capture(CapturedStream& capture) {
-  std::fclose(capture.file);
-  std::string text(capture.data, capture.size);
-  std::free(capture.data);
-  capture = CapturedStream{};
+std::string close_capture(std::FILE* capture) {
+  std::string text;
+  std::rewind(capture);
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, capture)) > 0)
+    text.append(chunk, got);
+  std::fclose(capture);
   return text;
 }
 

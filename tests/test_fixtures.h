@@ -4,20 +4,28 @@
 
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
-// Every field as stored in the file. Short fields keep their low 16 bits,
-// so 0xffff stands for the bytes FF FF; board values include the bias.
+#include "position_file.h"
+
+// Every field as stored in the file, indexed like kFieldLayout. A short
+// field keeps its low 16 bits, so 0xffff stands for the bytes FF FF; board
+// values include the bias.
 struct PositionFixture {
-  std::array<int, 18> leading;  // Version .. Match score P2
-  std::string player1;
-  std::string player2;
-  std::array<int, 3> after_players;  // Swap dice, Crawford, QV played last
-  std::string last_move;
-  int die1;
-  int die2;
-  std::array<std::array<int, 2>, 26> board;
+  std::array<int, kFieldCount> stored{};       // the short fields
+  std::array<std::string, kFieldCount> texts;  // the counted texts
+  std::array<std::array<int, 2>, kBoardPoints> board{};
 };
+
+// The first field with `label`.
+int& short_field(PositionFixture& position, const char* label);
+std::string& counted_text(PositionFixture& position, const char* label);
+// Every short field, in file order.
+void set_short_fields(PositionFixture& position,
+                      std::initializer_list<int> stored);
+void set_texts(PositionFixture& position, const std::string& player1,
+               const std::string& player2, const std::string& last_move);
 
 // A money game in progress: every field distinct, texts short.
 PositionFixture sample_position();
@@ -30,14 +38,9 @@ void append_short_field(std::string& bytes, int stored);
 // A stream that reads exactly `bytes`, then ends.
 std::FILE* stream_of(const std::string& bytes);
 
-// Everything written to a memory stream, once it is closed.
-struct CapturedStream {
-  std::FILE* file = nullptr;
-  char* data = nullptr;
-  std::size_t size = 0;
-};
-CapturedStream open_capture();
-std::string close_capture(CapturedStream& capture);
+// A stream to write to, and everything written to it once it is closed.
+std::FILE* open_capture();
+std::string close_capture(std::FILE* capture);
 
 std::string read_file(const std::string& path);
 

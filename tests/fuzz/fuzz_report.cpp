@@ -5,23 +5,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "compare_report.h"
 
 namespace {
 
-// How long a complete file would be, judged from its three length bytes
-// alone; 0 when the file ends before one of them.
+// How long a complete file would be, judged from its length bytes alone; 0
+// when the file ends before one of them.
 std::size_t complete_length(const std::uint8_t* data, std::size_t size) {
-  constexpr std::size_t kPlayer1 = 36;
-  std::size_t offset = kPlayer1;
-  const std::size_t gaps[] = {0, 0, 6};  // Player 2 follows Player 1 directly
-  for (std::size_t gap : gaps) {
-    offset += gap;
-    if (offset >= size) return 0;
-    offset += 1 + data[offset];
+  std::size_t offset = 0;
+  for (const FieldLayout& field : kFieldLayout) {
+    if (field.encoding == FieldEncoding::kShortField) {
+      offset += kShortFieldBytes;
+    } else {
+      if (offset >= size) return 0;
+      offset += 1 + data[offset];
+    }
   }
-  return offset + 4 + 104;
+  return offset + kBoardPoints * kBoardPointBytes;
 }
 
 bool is_complete(const std::uint8_t* data, std::size_t size) {
@@ -55,22 +57,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::size_t out_size = 0;
   char* diagnostics_text = nullptr;
   std::size_t diagnostics_size = 0;
-  std::FILE* out = open_memstream(&out_text, &out_size);
-  std::FILE* diagnostics = open_memstream(&diagnostics_text, &diagnostics_size);
-  if (out == nullptr || diagnostics == nullptr) std::abort();
+  OutputStream out{open_memstream(&out_text, &out_size),
+                   TextDisplay::kAsStored};
+  OutputStream diagnostics{open_memstream(&diagnostics_text, &diagnostics_size),
+                           TextDisplay::kEscaped};
+  if (out.file == nullptr || diagnostics.file == nullptr) std::abort();
 
   char spare[2][1];
-  const int status = write_compare_report(
-      out, diagnostics, {"first.pos", memory_input(data, first_size, spare[0])},
-      {"second.pos", memory_input(second, second_size, spare[1])});
-  std::fclose(out);
-  std::fclose(diagnostics);
+  std::FILE* first_file = memory_input(data, first_size, spare[0]);
+  std::FILE* second_file = memory_input(second, second_size, spare[1]);
+  PositionStream first_stream;
+  PositionStream second_stream;
+  start_position_stream(first_stream, first_file);
+  start_position_stream(second_stream, second_file);
+  const int status =
+      write_compare_report(out, diagnostics, {"first.pos", &first_stream},
+                           {"second.pos", &second_stream});
+  std::fclose(first_file);
+  std::fclose(second_file);
+  if (!close_output(out, diagnostics, "standard output")) std::abort();
+  std::fclose(diagnostics.file);
 
   const bool complete =
       is_complete(data, first_size) && is_complete(second, second_size);
   if (status != (complete ? 0 : 1)) std::abort();
   if ((diagnostics_size == 0) != complete) std::abort();
-  if (out_size == 0 || out_text[out_size - 1] != '\n') std::abort();
+  // Whatever the texts hold, the report ends in the 26 board rows.
+  std::size_t rows = 0;
+  for (std::size_t end = out_size; rows < kBoardPoints && end > 0; ++rows) {
+    std::size_t start = end - 1;
+    while (start > 0 && out_text[start - 1] != '\n') --start;
+    const std::string_view row(out_text + start, end - start);
+    if (row.size() < 12 || row.back() != '\n' ||
+        row.find("  |  ") == std::string_view::npos)
+      std::abort();
+    end = start;
+  }
+  if (rows != kBoardPoints) std::abort();
 
   std::free(out_text);
   std::free(diagnostics_text);
