@@ -85,7 +85,9 @@ constexpr int kTextBufferSize = kMaxTextLength + 1;
 // Bytes in a complete file besides the characters of its texts.
 constexpr int fixed_file_bytes() {
   int bytes = kBoardPoints * kBoardPointBytes;
+  // std::accumulate is not constexpr before C++20.
   for (const FieldLayout& field : kFieldLayout)
+    // cppcheck-suppress useStlAlgorithm
     bytes +=
         field.encoding == FieldEncoding::kShortField ? kShortFieldBytes : 1;
   return bytes;

@@ -2,12 +2,14 @@
 # The program as a user runs it: arguments, files that are not there or not
 # files, devices, pipes and output that cannot be written.
 #
-# usage: command_line_test.sh POSCOMPARE EXEC_WITHOUT_ARGS EXAMPLES GOLDEN
+# usage: command_line_test.sh POSCOMPARE EXEC_WITHOUT_ARGS WRITE_FIXTURE
+#                             EXAMPLES GOLDEN
 set -u
 poscompare=$1
 exec_without_args=$2
-examples=$3
-golden=$4
+write_fixture=$3
+examples=$4
+golden=$5
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -62,6 +64,8 @@ expect "no program name" 255 "$(usage_of poscompare)" '' \
   "$exec_without_args" "$poscompare"
 expect "empty program name" 255 "$(usage_of poscompare)" '' \
   bash -c 'exec -a "" "$0"' "$poscompare"
+expect "program name not ASCII" 255 "$(usage_of $'p\xc3\xb6s\xff')" '' \
+  bash -c 'exec -a "$1" "$0"' "$poscompare" $'p\xc3\xb6s\xff'
 
 expect "the examples" 0 "$golden/examples.out" '' \
   bash -c 'cd "$0" && exec "$1" opening.pos later.pos' "$examples" "$poscompare"
@@ -75,6 +79,9 @@ expect "both files missing" 1 "$nothing" \
 expect "output to /dev/full" 1 "$nothing" \
   "poscompare: standard output: No space left on device"$'\n' \
   bash -c 'exec "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later"
+expect "output unbuffered to /dev/full" 1 "$nothing" \
+  "poscompare: standard output: No space left on device"$'\n' \
+  bash -c 'exec stdbuf -o0 "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later"
 expect "output closed" 1 "$nothing" \
   "poscompare: standard output: Bad file descriptor"$'\n' \
   bash -c 'exec "$0" "$1" "$2" >&-' "$poscompare" "$opening" "$later"
@@ -93,6 +100,40 @@ cp "$opening" "$tmp/opening-tail.pos"
 head -c 100000 /dev/urandom >>"$tmp/opening-tail.pos"
 expect "bytes behind the board" 0 "$examples_body" '' \
   bash -c 'set -o pipefail; "$0" "$1" "$2" | tail -n +2' "$poscompare" "$tmp/opening-tail.pos" "$tmp/huge.pos"
+
+# Bytes of 0x80 and above, through a pipe, exactly as stored.
+"$write_fixture" high-bytes-first >"$tmp/first.pos"
+"$write_fixture" high-bytes-second >"$tmp/second.pos"
+expect "texts not ASCII through a pipe" 0 "$golden/high_bytes.out" '' \
+  bash -c 'set -o pipefail; cd "$0" && "$1" first.pos second.pos | cat' "$tmp" "$poscompare"
+
+# What the program asks of its input files: it opens, reads and closes
+# them, and neither asks their size nor seeks in them, at exit included.
+if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+  strace -o "$tmp/trace" -e trace=desc,lseek "$poscompare" "$opening" "$later" >/dev/null
+  # Every call on a descriptor from the opening of a .pos file on, and
+  # whether each such descriptor was closed.
+  calls=$(awk '
+    /^openat\(.*\.pos", O_RDONLY\) = [0-9]+$/ { open[$NF] = 1; opened++; next }
+    {
+      if (match($0, /^[a-z_0-9]+\([0-9]+[,)]/)) {
+        call = substr($0, 1, RLENGTH - 1); split(call, part, "(")
+        if (part[2] in open) {
+          print call
+          if (part[1] == "close") delete open[part[2]]
+        }
+      }
+    }
+    END { if (opened != 2) print "opened " opened; for (fd in open) print "open " fd }
+  ' "$tmp/trace" | sort -u | tr '\n' ' ')
+  if [[ $calls =~ ^((close|read)\([0-9]+ )+$ ]]; then
+    passed=$((passed + 1))
+  else
+    fail "input calls" "wanted only reads and closes, got: $calls"
+  fi
+else
+  echo "SKIP: input calls: strace cannot run here"
+fi
 
 # A directory opens but cannot be read: the report is whole, with every
 # value of that file shown as lacking.

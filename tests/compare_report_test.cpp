@@ -93,6 +93,12 @@ PositionFixture every_field(int stored) {
   return position;
 }
 
+std::string encode_named(const char* name) {
+  PositionFixture position;
+  EXPECT_TRUE(named_position(name, position)) << name;
+  return encode_position(position);
+}
+
 std::string cut(const std::string& bytes, std::size_t length) {
   return bytes.substr(0, length);
 }
@@ -127,12 +133,8 @@ TEST(CompareReport, MatchesGoldenReports) {
        encode_position(with_texts(later_position(), std::string(255, 'P'),
                                   "Dmitri", std::string(255, 'Q'))),
        "", 0},
-      {"high_bytes",
-       encode_position(with_texts(sample_position(), "Jos\xc3\xa9", "\xff",
-                                  "\x80\xfe 8/5")),
-       encode_position(with_texts(later_position(), "\xe5\xb1\x80\xe9\x9d\xa2",
-                                  "Zo\xc3\xab", "\xc2\x9b")),
-       "", 0},
+      {"high_bytes", encode_named("high-bytes-first"),
+       encode_named("high-bytes-second"), "", 0},
       {"every_field_ff", encode_position(every_field(0xffff)), sample, "", 0},
       {"extremes", encode_position(every_field(0x8000)),
        encode_position(every_field(0x7fff)), "", 0},

@@ -3,10 +3,11 @@
 # long files, a directory, a device and output that cannot be written. Any
 # memory error or leak fails.
 #
-# usage: memcheck.sh POSCOMPARE EXAMPLES
+# usage: memcheck.sh POSCOMPARE WRITE_FIXTURE EXAMPLES
 set -u
 poscompare=$1
-examples=$2
+write_fixture=$2
+examples=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 passed=0
@@ -14,7 +15,7 @@ failed=0
 
 : >"$tmp/empty.pos"
 head -c 100 "$examples/later.pos" >"$tmp/cut.pos"
-bash "$(dirname "$0")/long-text-position" "$examples/opening.pos" >"$tmp/long.pos"
+"$write_fixture" long-text >"$tmp/long.pos"
 
 # memcheck NAME OUTPUT ARGUMENTS...: runs the program on ARGUMENTS with its
 # report going to OUTPUT.

@@ -7,6 +7,10 @@
 
 #include "test_fixtures.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
 TEST(ShortField, DecodesLittleEndianTwosComplement) {
@@ -201,6 +205,49 @@ TEST(PositionFile, CompleteFileReadsInLayoutOrder) {
   EXPECT_EQ(stream.state, StreamState::kReading);
   EXPECT_EQ(std::fgetc(file), 't');
   std::fclose(file);
+}
+
+// From a pipe, a whole file is read and at most one buffer past its board:
+// the stream's own buffer, not one the C library would size for the pipe.
+TEST(PositionFile, ReadsLittlePastTheBoardOfAPipe) {
+#ifdef _WIN32
+  GTEST_SKIP() << "pipes are not files to open there";
+#else
+  const std::string bytes = encode_position(later_position());
+  const std::string behind(16 * 1024, '\x5a');
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()),
+            static_cast<ssize_t>(bytes.size()));
+  ASSERT_EQ(write(ends[1], behind.data(), behind.size()),
+            static_cast<ssize_t>(behind.size()));
+  close(ends[1]);
+  const int left_over = dup(ends[0]);
+  std::FILE* file = fdopen(ends[0], "rb");
+  ASSERT_NE(file, nullptr);
+  PositionStream stream;
+  start_position_stream(stream, file);
+  for (const FieldLayout& field : kFieldLayout) {
+    if (field.encoding == FieldEncoding::kShortField) {
+      ASSERT_TRUE(read_short_field(stream));
+    } else {
+      ASSERT_TRUE(read_counted_text(stream));
+    }
+  }
+  for (int point = 0; point < kBoardPoints; ++point)
+    ASSERT_TRUE(read_board_point(stream));
+  std::fclose(file);
+
+  std::size_t unread = 0;
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(left_over, chunk, sizeof chunk)) > 0)
+    unread += static_cast<std::size_t>(got);
+  close(left_over);
+  const std::size_t read_behind = behind.size() - unread;
+  EXPECT_LE(read_behind, static_cast<std::size_t>(kReadBufferSize));
+  EXPECT_LE(kReadBufferSize, 1024);
+#endif
 }
 
 }  // namespace

@@ -84,6 +84,34 @@ PositionFixture later_position() {
   return p;
 }
 
+bool named_position(const std::string& name, PositionFixture& position) {
+  const bool second = name == "later" || name == "high-bytes-second" ||
+                      name == "crafted-second";
+  position = second ? later_position() : sample_position();
+  if (name == "long-text") {
+    counted_text(position, "Player 1") = std::string(255, 'x');
+  } else if (name == "high-bytes-first") {
+    set_texts(position, "Jos\xc3\xa9", "\xff", "\x80\xfe 8/5");
+  } else if (name == "high-bytes-second") {
+    set_texts(position, "\xe5\xb1\x80\xe9\x9d\xa2", "Zo\xc3\xab", "\xc2\x9b");
+  } else if (name == "crafted-first") {
+    set_texts(position, "Zo\xc3\xab\tEve\x1b[2J\x1b[H",
+              "\x1b]0;owned\x07"
+              "Bob",
+              "CR\rover 8/5\\n");
+  } else if (name == "crafted-second") {
+    set_texts(position,
+              "\xe5\xb1\x80\xe9\x9d\xa2 \xc2\x9b"
+              "31m",
+              "\xe2\x80\xae"
+              "evil\xe2\x80\xac",
+              "bad \xff\xc3( 13/11\x7f\n");
+  } else if (name != "sample" && name != "later") {
+    return false;
+  }
+  return true;
+}
+
 std::string encode_position(const PositionFixture& position) {
   std::string bytes;
   for (int field = 0; field < kFieldCount; ++field) {

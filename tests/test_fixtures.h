@@ -32,6 +32,17 @@ PositionFixture sample_position();
 // A later match position with a cube and a score.
 PositionFixture later_position();
 
+// The fixtures that the program's own tests write to files, by name:
+//   sample, later       as above
+//   long-text           sample with a Player 1 of 255 characters
+//   high-bytes-first,   texts with bytes of 0x80 and above: UTF-8 letters,
+//   high-bytes-second   C1 controls and bytes that are not UTF-8
+//   crafted-first,      texts that would act on a terminal: control
+//   crafted-second      characters, escape sequences, a C1 control, bidi
+//                       overrides, invalid UTF-8 and valid letters
+// Returns false for any other name.
+bool named_position(const std::string& name, PositionFixture& position);
+
 std::string encode_position(const PositionFixture& position);
 void append_short_field(std::string& bytes, int stored);
 

@@ -23,7 +23,7 @@ std::size_t complete_length(const std::uint8_t* data, std::size_t size) {
       offset += 1 + data[offset];
     }
   }
-  return offset + kBoardPoints * kBoardPointBytes;
+  return offset + static_cast<std::size_t>(kBoardPoints * kBoardPointBytes);
 }
 
 bool is_complete(const std::uint8_t* data, std::size_t size) {
