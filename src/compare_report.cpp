@@ -26,13 +26,14 @@ constexpr std::size_t longest_label() {
   return longest;
 }
 
+constexpr bool same_label(const char* a, const char* b) {
+  for (; *a != '\0' && *a == *b; ++a) ++b;
+  return *a == *b;
+}
+
 constexpr int field_index(const char* label) {
-  for (int i = 0; i < kFieldCount; ++i) {
-    const char* a = kFieldLayout[i].label;
-    const char* b = label;
-    while (*a != '\0' && *a == *b) ++a, ++b;
-    if (*a == *b) return i;
-  }
+  for (int i = 0; i < kFieldCount; ++i)
+    if (same_label(kFieldLayout[i].label, label)) return i;
   return -1;
 }
 
@@ -211,21 +212,29 @@ void add_text(ReportLine& line, const char* text) {
   for (; *text != '\0'; ++text) add_char(line, *text);
 }
 
+// Hands `show` each character of `text`, up to its zero byte, as a
+// terminal should show it.
+template <typename Show>
+void show_escaped(const char* text, Show show) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::size_t available = std::strlen(text);
+  while (available > 0) {
+    const ShownCharacter shown = shown_character(bytes, available);
+    show(shown.chars, shown.length);
+    bytes += shown.consumed;
+    available -= shown.consumed;
+  }
+}
+
 // A text from a file, up to any zero byte in it.
 void add_shown_text(ReportLine& line, const char* text, TextDisplay display) {
   if (display == TextDisplay::kAsStored) {
     add_text(line, text);
     return;
   }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  std::size_t available = std::strlen(text);
-  while (available > 0) {
-    const ShownCharacter shown = shown_character(bytes, available);
-    for (std::size_t i = 0; i < shown.length; ++i)
-      add_char(line, shown.chars[i]);
-    bytes += shown.consumed;
-    available -= shown.consumed;
-  }
+  show_escaped(text, [&line](const char* chars, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) add_char(line, chars[i]);
+  });
 }
 
 // A file name has no length limit, so it is written piece by piece.
@@ -234,14 +243,9 @@ void write_shown_name(OutputStream& out, const char* name) {
     write_string(out, name);
     return;
   }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(name);
-  std::size_t available = std::strlen(name);
-  while (available > 0) {
-    const ShownCharacter shown = shown_character(bytes, available);
-    write_bytes(out, shown.chars, shown.length);
-    bytes += shown.consumed;
-    available -= shown.consumed;
-  }
+  show_escaped(name, [&out](const char* chars, std::size_t length) {
+    write_bytes(out, chars, length);
+  });
 }
 
 // Like printf's "%*d" with `width`, or "-" right-aligned for a value the
