@@ -1,5 +1,5 @@
 #!/bin/bash
-# The release, made twice from two fresh clones in two directories: the
+# The test suite on the static build, then the release, made twice from two fresh clones in two directories: the
 # files must come out byte for byte the same. Then the package passes
 # lintian, and the static binary is static and gives the golden report.
 set -euo pipefail
@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 root=$PWD
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+cmake -S . -B build-static -DPOSCOMPARE_STATIC=ON
+cmake --build build-static -j "$(nproc)"
+ctest --test-dir build-static --output-on-failure
 
 git clone --quiet "$root" "$scratch/one/poscompare"
 git clone --quiet "$root" "$scratch/two/elsewhere"
