@@ -140,5 +140,15 @@ else
   fail "closed pipe" "status $status, standard error: $(cat "$tmp/err")"
 fi
 
+# A reader gone before the report is written, for certain: a FIFO opened
+# both ways, a writing end kept, and the only reading end closed.
+mkfifo "$tmp/fifo"
+readerless='exec 4<>"$1" 5>"$1" 4<&-; exec "$0" "$2" "$3" >&5 5>&-'
+expect "no reader" 141 "$nothing" '' \
+  bash -c "$readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
+expect "no reader, SIGPIPE ignored" 1 "$nothing" \
+  "poscompare: standard output: Broken pipe"$'\n' \
+  bash -c "trap '' PIPE; $readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
+
 echo "command line: $passed passed, $failed failed"
 ((failed == 0))
