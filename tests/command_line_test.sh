@@ -94,6 +94,18 @@ examples_body=$(body_of "$golden/examples.out" examples_body)
 expect "pipes" 0 "$examples_body" '' \
   bash -c 'set -o pipefail; "$0" <(cat "$1") <(cat "$2") | tail -n +2' "$poscompare" "$opening" "$later"
 
+# No options: every argument names a file, "-" included; standard input is
+# /dev/stdin.
+expect "a file named -" 0 "$examples_body" '' \
+  bash -c 'set -o pipefail; cd "$0" && cp "$1" ./- && "$2" - "$3" | tail -n +2' \
+  "$tmp" "$opening" "$poscompare" "$later"
+rm -f "$tmp/-"
+expect "- and --help are file names" 1 "$nothing" \
+  "poscompare: -: No such file or directory"$'\n'"poscompare: --help: No such file or directory"$'\n' \
+  bash -c 'cd "$0" && exec "$1" - --help' "$tmp" "$poscompare"
+expect "/dev/stdin" 0 "$examples_body" '' \
+  bash -c 'set -o pipefail; "$0" /dev/stdin "$2" <"$1" | tail -n +2' "$poscompare" "$opening" "$later"
+
 cp "$later" "$tmp/huge.pos"
 truncate -s +1G "$tmp/huge.pos"
 cp "$opening" "$tmp/opening-tail.pos"
@@ -180,6 +192,16 @@ if [[ ($status == 141 || $status == 0) && ! -s $tmp/err ]]; then
 else
   fail "closed pipe" "status $status, standard error: $(cat "$tmp/err")"
 fi
+
+# A reader gone before the report is written, for certain: a FIFO opened
+# both ways, a writing end kept, and the only reading end closed.
+mkfifo "$tmp/fifo"
+readerless='exec 4<>"$1" 5>"$1" 4<&-; exec "$0" "$2" "$3" >&5 5>&-'
+expect "no reader" 141 "$nothing" '' \
+  bash -c "$readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
+expect "no reader, SIGPIPE ignored" 1 "$nothing" \
+  "poscompare: standard output: Broken pipe"$'\n' \
+  bash -c "trap '' PIPE; $readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
 
 echo "command line: $passed passed, $failed failed"
 ((failed == 0))
