@@ -60,6 +60,10 @@ constexpr std::size_t kReportLineSize =
     kFieldLineSize > kBoardRowSize ? kFieldLineSize : kBoardRowSize;
 static_assert(kIntChars <= kMaxShownText, "value lines fit as text lines do");
 
+constexpr char kBoardPointLabel[] = "board point";
+static_assert(sizeof kBoardPointLabel - 1 <= longest_label(),
+              "a board point is named in no more room than a field");
+
 // "ends after N bytes, in \"LABEL K\"", with N a long long and K an int.
 constexpr std::size_t kShortFileReasonSize =
     sizeof "ends after  bytes, in \" \"" +
@@ -300,7 +304,7 @@ std::optional<CountedText> take_counted_text(Column& column,
 std::optional<BoardPoint> take_board_point(Column& column, int point) {
   std::optional<BoardPoint> value = read_board_point(*column.stream);
   if (!value && column.missing_field == nullptr) {
-    column.missing_field = "board point";
+    column.missing_field = kBoardPointLabel;
     column.missing_board_point = point;
   }
   return value;
