@@ -6,17 +6,80 @@
 #include "compare_report.h"
 #include "position_file.h"
 
+namespace {
+// The program proper, which the entry point below calls with arguments in
+// UTF-8.
+int run_poscompare(int argc, char** argv);
+}  // namespace
+
 // What differs between systems stays in this one place.
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
+#include <windows.h>
+
+#include <cstdlib>
 
 namespace {
 
 bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
-std::FILE* open_for_reading(const char* name) { return std::fopen(name, "rb"); }
+// Windows names files in UTF-16; the narrow functions would go through the
+// ANSI code page, which cannot name every file.
+std::FILE* open_for_reading(const char* name) {
+  const int length =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
+  wchar_t* wide = length > 0
+                      ? static_cast<wchar_t*>(std::malloc(
+                            sizeof(wchar_t) * static_cast<size_t>(length)))
+                      : nullptr;
+  if (wide == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, wide, length);
+  std::FILE* file = _wfopen(wide, L"rb");
+  std::free(wide);
+  return file;
+}
+
+char* utf8_from_wide(const wchar_t* wide) {
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  char* utf8 = size > 0
+                   ? static_cast<char*>(std::malloc(static_cast<size_t>(size)))
+                   : nullptr;
+  if (utf8 != nullptr)
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, size, nullptr, nullptr);
+  return utf8;
+}
 
 }  // namespace
+
+// Linked with -municode: the arguments come in UTF-16, whatever the code page.
+int wmain(int argc, wchar_t** wide_argv) {
+  char** argv = static_cast<char**>(
+      std::calloc(static_cast<size_t>(argc) + 1, sizeof(char*)));
+  bool converted = argv != nullptr;
+  for (int i = 0; converted && i < argc; ++i) {
+    argv[i] = utf8_from_wide(wide_argv[i]);
+    converted = argv[i] != nullptr;
+  }
+  if (!converted) {
+    std::fputs("poscompare: arguments: Not enough memory\n", stderr);
+    return kExitTrouble;
+  }
+  // A console shows the UTF-8 names only when told to; files and pipes get
+  // the bytes as they are.
+  const UINT console_code_page = GetConsoleOutputCP();
+  const bool console = is_terminal(stdout) || is_terminal(stderr);
+  if (console) SetConsoleOutputCP(CP_UTF8);
+  const int status = run_poscompare(argc, argv);
+  if (console) SetConsoleOutputCP(console_code_page);
+  for (int i = 0; i < argc; ++i) std::free(argv[i]);
+  std::free(argv);
+  return status;
+}
 #else
 #include <unistd.h>
 
@@ -27,6 +90,8 @@ bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 std::FILE* open_for_reading(const char* name) { return std::fopen(name, "rb"); }
 
 }  // namespace
+
+int main(int argc, char** argv) { return run_poscompare(argc, argv); }
 #endif
 
 namespace {
@@ -44,9 +109,7 @@ std::FILE* open_position_file(const char* name, OutputStream& diagnostics) {
   return file;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_poscompare(int argc, char** argv) {
   OutputStream out{stdout, display_for(stdout)};
   OutputStream diagnostics{stderr, display_for(stderr)};
   int status = kExitTrouble;
@@ -75,3 +138,5 @@ int main(int argc, char** argv) {
     status = kExitTrouble;
   return status;
 }
+
+}  // namespace

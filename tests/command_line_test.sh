@@ -1,24 +1,53 @@
 #!/bin/bash
 # The program as a user runs it: arguments, files that are not there or not
-# files, devices, pipes and output that cannot be written.
+# files, devices, pipes, file names and output that cannot be written.
 #
 # usage: command_line_test.sh POSCOMPARE EXEC_WITHOUT_ARGS WRITE_FIXTURE
-#                             EXAMPLES GOLDEN
+#                             EXAMPLES GOLDEN [EMULATOR...]
+#
+# A cross build gives the EMULATOR command that runs its programs (and no
+# EXEC_WITHOUT_ARGS); the programs then run through it. A Windows build
+# (POSCOMPARE ends in .exe) writes CR LF line ends on its standard output
+# and standard error, which are text streams there.
 set -u
-poscompare=$1
+program=$1
 exec_without_args=$2
 write_fixture=$3
 examples=$4
 golden=$5
+shift 5
+emulator=("$@")
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 passed=0
 failed=0
+skipped=0
 
 fail() {
   echo "FAIL: $1: $2"
   failed=$((failed + 1))
+}
+
+skip() {
+  echo "SKIP: $1: $2"
+  skipped=$((skipped + 1))
+}
+
+source "$(dirname "$0")/emulator.sh"
+poscompare=$(through_emulator "$tmp" "$program")
+write_fixture=$(through_emulator "$tmp" "$write_fixture")
+emulated=$((${#emulator[@]} > 0))
+windows=0
+if [[ $program == *.exe ]]; then windows=1; fi
+
+# What the program is expected to write, with the line ends of the platform,
+# and back: expectations made from the program's own output have LF ends.
+platform_text() {
+  if ((windows)); then sed -z 's/\n/\r\n/g'; else cat; fi
+}
+lf_text() {
+  if ((windows)); then sed -z 's/\r\n/\n/g'; else cat; fi
 }
 
 # expect NAME STATUS STDOUT_FILE STDERR_TEXT COMMAND...
@@ -27,6 +56,8 @@ fail() {
 expect() {
   local name=$1 status=$2 stdout_file=$3 stderr_text=$4
   shift 4
+  platform_text <"$stdout_file" >"$tmp/expected_out"
+  printf '%s' "$stderr_text" | platform_text >"$tmp/expected_err"
   "$@" >"$tmp/out" 2>"$tmp/err"
   local got=$?
   local ok=1
@@ -34,12 +65,12 @@ expect() {
     fail "$name" "status $got, wanted $status"
     ok=0
   fi
-  if ! cmp -s "$tmp/out" "$stdout_file"; then
+  if ! cmp -s "$tmp/out" "$tmp/expected_out"; then
     fail "$name" "standard output differs:"
-    diff <(od -c "$stdout_file") <(od -c "$tmp/out") | head -20
+    diff <(od -c "$tmp/expected_out") <(od -c "$tmp/out") | head -20
     ok=0
   fi
-  if ! cmp -s "$tmp/err" <(printf '%s' "$stderr_text"); then
+  if ! cmp -s "$tmp/err" "$tmp/expected_err"; then
     fail "$name" "standard error is: $(cat "$tmp/err")"
     ok=0
   fi
@@ -56,16 +87,28 @@ later=$examples/later.pos
 nothing=$(text_file nothing '')
 usage_of() { text_file usage "Usage: $1 <filename.pos> <filename.pos>"; }
 
-expect "no arguments" 255 "$(usage_of "$poscompare")" '' "$poscompare"
-expect "one argument" 255 "$(usage_of "$poscompare")" '' "$poscompare" "$opening"
-expect "three arguments" 255 "$(usage_of "$poscompare")" '' \
+# The name the program is started by, as it sees it: Wine hands a Windows
+# program a Windows path.
+program_name=$program
+if ((windows)); then
+  program_name=$("${emulator[@]}" winepath -w "$program" | tr -d '\r')
+fi
+expect "no arguments" 255 "$(usage_of "$program_name")" '' "$poscompare"
+expect "one argument" 255 "$(usage_of "$program_name")" '' "$poscompare" "$opening"
+expect "three arguments" 255 "$(usage_of "$program_name")" '' \
   "$poscompare" "$opening" "$later" "$later"
-expect "no program name" 255 "$(usage_of poscompare)" '' \
-  "$exec_without_args" "$poscompare"
-expect "empty program name" 255 "$(usage_of poscompare)" '' \
-  bash -c 'exec -a "" "$0"' "$poscompare"
-expect "program name not ASCII" 255 "$(usage_of $'p\xc3\xb6s\xff')" '' \
-  bash -c 'exec -a "$1" "$0"' "$poscompare" $'p\xc3\xb6s\xff'
+if ((emulated)); then
+  for name in "no program name" "empty program name" "program name not ASCII"; do
+    skip "$name" "the emulator, not this script, makes the argument vector"
+  done
+else
+  expect "no program name" 255 "$(usage_of poscompare)" '' \
+    "$exec_without_args" "$poscompare"
+  expect "empty program name" 255 "$(usage_of poscompare)" '' \
+    bash -c 'exec -a "" "$0"' "$poscompare"
+  expect "program name not ASCII" 255 "$(usage_of $'p\xc3\xb6s\xff')" '' \
+    bash -c 'exec -a "$1" "$0"' "$poscompare" $'p\xc3\xb6s\xff'
+fi
 
 expect "the examples" 0 "$golden/examples.out" '' \
   bash -c 'cd "$0" && exec "$1" opening.pos later.pos' "$examples" "$poscompare"
@@ -79,20 +122,32 @@ expect "both files missing" 1 "$nothing" \
 expect "output to /dev/full" 1 "$nothing" \
   "poscompare: standard output: No space left on device"$'\n' \
   bash -c 'exec "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later"
-expect "output unbuffered to /dev/full" 1 "$nothing" \
-  "poscompare: standard output: No space left on device"$'\n' \
-  bash -c 'exec stdbuf -o0 "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later"
-expect "output closed" 1 "$nothing" \
-  "poscompare: standard output: Bad file descriptor"$'\n' \
-  bash -c 'exec "$0" "$1" "$2" >&-' "$poscompare" "$opening" "$later"
+if ((emulated)); then
+  skip "output unbuffered to /dev/full" "stdbuf would set the emulator's buffering, not the program's"
+else
+  expect "output unbuffered to /dev/full" 1 "$nothing" \
+    "poscompare: standard output: No space left on device"$'\n' \
+    bash -c 'exec stdbuf -o0 "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later"
+fi
+if ((windows)); then
+  skip "output closed" "under Wine, writes to a closed standard output succeed"
+else
+  expect "output closed" 1 "$nothing" \
+    "poscompare: standard output: Bad file descriptor"$'\n' \
+    bash -c 'exec "$0" "$1" "$2" >&-' "$poscompare" "$opening" "$later"
+fi
 
 # The report body, header line left out, for comparing runs that name the
 # same files differently.
 body_of() { tail -n +2 "$1" >"$tmp/$2"; echo "$tmp/$2"; }
 examples_body=$(body_of "$golden/examples.out" examples_body)
 
-expect "pipes" 0 "$examples_body" '' \
-  bash -c 'set -o pipefail; "$0" <(cat "$1") <(cat "$2") | tail -n +2' "$poscompare" "$opening" "$later"
+if ((windows)); then
+  skip "pipes" "Windows has no /dev/fd names for the shell's pipes"
+else
+  expect "pipes" 0 "$examples_body" '' \
+    bash -c 'set -o pipefail; "$0" <(cat "$1") <(cat "$2") | tail -n +2' "$poscompare" "$opening" "$later"
+fi
 
 # No options: every argument names a file, "-" included; standard input is
 # /dev/stdin.
@@ -106,8 +161,10 @@ expect "- and --help are file names" 1 "$nothing" \
 expect "/dev/stdin" 0 "$examples_body" '' \
   bash -c 'set -o pipefail; "$0" /dev/stdin "$2" <"$1" | tail -n +2' "$poscompare" "$opening" "$later"
 
+# Sparse, so it costs no disk; past 4 GiB, so a file offset of 32 bits,
+# signed or not, cannot count it.
 cp "$later" "$tmp/huge.pos"
-truncate -s +1G "$tmp/huge.pos"
+truncate -s +5G "$tmp/huge.pos"
 cp "$opening" "$tmp/opening-tail.pos"
 head -c 100000 /dev/urandom >>"$tmp/opening-tail.pos"
 expect "bytes behind the board" 0 "$examples_body" '' \
@@ -121,7 +178,9 @@ expect "texts not ASCII through a pipe" 0 "$golden/high_bytes.out" '' \
 
 # What the program asks of its input files: it opens, reads and closes
 # them, and neither asks their size nor seeks in them, at exit included.
-if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+if ((emulated)); then
+  skip "input calls" "strace would see the emulator's calls, not the program's"
+elif command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
   strace -o "$tmp/trace" -e trace=desc,lseek "$poscompare" "$opening" "$later" >/dev/null
   # Every call on a descriptor from the opening of a .pos file on, and
   # whether each such descriptor was closed.
@@ -144,20 +203,57 @@ if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
     fail "input calls" "wanted only reads and closes, got: $calls"
   fi
 else
-  echo "SKIP: input calls: strace cannot run here"
+  skip "input calls" "strace cannot run here"
 fi
 
-# A directory opens but cannot be read: the report is whole, with every
-# value of that file shown as lacking.
-"$poscompare" "$opening" "$opening" | sed '1d; s/\t\t[^\t]*$/\t\t-/; s/|.*/|   -   -/' \
-  >"$tmp/opening_vs_nothing"
-expect "a directory" 1 "$tmp/opening_vs_nothing" \
-  "poscompare: $examples: Is a directory"$'\n' \
-  bash -c 'set -o pipefail; "$0" "$1" "$2" | tail -n +2' "$poscompare" "$opening" "$examples"
+if ((windows)); then
+  # Windows does not open a directory as a file.
+  expect "a directory" 1 "$nothing" \
+    "poscompare: $examples: Permission denied"$'\n' \
+    "$poscompare" "$opening" "$examples"
+else
+  # A directory opens but cannot be read: the report is whole, with every
+  # value of that file shown as lacking.
+  "$poscompare" "$opening" "$opening" | sed '1d; s/\t\t[^\t]*$/\t\t-/; s/|.*/|   -   -/' \
+    >"$tmp/opening_vs_nothing"
+  expect "a directory" 1 "$tmp/opening_vs_nothing" \
+    "poscompare: $examples: Is a directory"$'\n' \
+    bash -c 'set -o pipefail; "$0" "$1" "$2" | tail -n +2' "$poscompare" "$opening" "$examples"
+fi
+
+# Bytes that a text stream would change are data: CR LF as Version, 0x1A
+# (an old end-of-file mark) as Use caution, all three inside Player 1.
+{
+  printf '\r\n\032\000'
+  tail -c +5 "$opening" | head -c 32
+  printf '\007A\r\nB\032C\n'
+  tail -c +43 "$opening"
+} >"$tmp/control.pos"
+sed '1s/\t1\t/\t2573\t/; 2s/\t1\t/\t26\t/; s/Alice/A\x0d\x0aB\x1aC\x0a/' "$examples_body" \
+  >"$tmp/control_body"
+expect "CR, LF and 0x1A in a file" 0 "$tmp/control_body" '' \
+  bash -c 'set -o pipefail; "$0" "$1" "$2" | tail -n +2' "$poscompare" "$tmp/control.pos" "$later"
+
+# File names in any script open, and show in UTF-8 as given.
+if ((windows)); then
+  # Wine takes the arguments' bytes in the locale's character set.
+  export LC_ALL=C.UTF-8
+fi
+mkdir "$tmp/names"
+cp "$later" "$tmp/names/later.pos"
+for name in 'Zoë.pos' '局面.pos'; do
+  cp "$opening" "$tmp/names/$name"
+  { printf '\t\t%s\t%s\n' "$name" later.pos; cat "$examples_body"; } >"$tmp/named.out"
+  expect "file name $name" 0 "$tmp/named.out" '' \
+    bash -c 'cd "$0" && exec "$1" "$2" later.pos' "$tmp/names" "$poscompare" "$name"
+  expect "missing file name $name" 1 "$nothing" \
+    "poscompare: none-$name: No such file or directory"$'\n' \
+    bash -c 'cd "$0" && exec "$1" later.pos "$2"' "$tmp/names" "$poscompare" "none-$name"
+done
 
 # A file of zeros is a complete position of zeros; the program stops at the
 # end of the board of an endless file.
-"$poscompare" "$nothing" "$nothing" 2>/dev/null |
+"$poscompare" "$nothing" "$nothing" 2>/dev/null | lf_text |
   sed '1d; s/-/0/g; /^Player\|^Last move/s/0//g; 27,$s/ 0/-20/g' >"$tmp/zeros"
 expect "endless devices" 0 "$tmp/zeros" '' \
   bash -c 'set -o pipefail; "$0" /dev/zero /dev/zero | tail -n +2' "$poscompare"
@@ -171,7 +267,7 @@ else
 fi
 
 # Same file twice: the two columns of every line agree.
-"$poscompare" "$later" "$later" >"$tmp/out"
+"$poscompare" "$later" "$later" | lf_text >"$tmp/out"
 if awk 'NR > 1 && NR <= 27 {
       sub(/^[^:]*:\t+/, ""); split($0, value, "\t\t"); if (value[1] != value[2]) bad = 1
     }
@@ -203,5 +299,5 @@ expect "no reader, SIGPIPE ignored" 1 "$nothing" \
   "poscompare: standard output: Broken pipe"$'\n' \
   bash -c "trap '' PIPE; $readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
 
-echo "command line: $passed passed, $failed failed"
+echo "command line: $passed passed, $failed failed, $skipped skipped"
 ((failed == 0))

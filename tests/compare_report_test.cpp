@@ -173,6 +173,9 @@ TEST(CompareReport, BytesBehindTheBoardChangeNothing) {
 }
 
 TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows does not open a directory as a file";
+#else
   std::FILE* directory = std::fopen(".", "rb");
   ASSERT_NE(directory, nullptr);
   std::FILE* second = stream_of(encode_position(sample_position()));
@@ -181,6 +184,7 @@ TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
   EXPECT_EQ(report.out, read_file(golden_path("first_empty")));
   EXPECT_EQ(report.diagnostics, "poscompare: first.pos: Is a directory\n");
   EXPECT_EQ(report.status, 1);
+#endif
 }
 
 // A read error part way into a file: what came before it is shown, the rest

@@ -2,13 +2,18 @@
 # examples/make-examples writes lengths in bytes whatever the locale, and
 # makes the committed example files again byte for byte.
 #
-# usage: make_examples_test.sh POSCOMPARE EXAMPLES
+# usage: make_examples_test.sh POSCOMPARE EXAMPLES [EMULATOR...]
+# A cross build's program runs through its EMULATOR.
 set -u
 poscompare=$1
 examples=$2
+shift 2
+emulator=("$@")
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/emulator.sh"
+poscompare=$(through_emulator "$tmp" "$poscompare")
 failed=0
 fail() {
   echo "FAIL: $1"
@@ -46,6 +51,8 @@ bash -c 'source "$0"
   "$examples/make-examples" >"$tmp/names.pos"
 "$poscompare" "$tmp/names.pos" "$tmp/names.pos" >"$tmp/out" 2>"$tmp/err"
 status=$?
+# Lines end in CR LF on Windows.
+sed -i 's/\r$//' "$tmp/out"
 if [[ $status != 0 || -s $tmp/err ]]; then
   fail "non-ASCII names: status $status: $(cat "$tmp/err")"
 fi

@@ -167,6 +167,9 @@ TEST(PositionStream, StaysStoppedAfterAShortRead) {
 }
 
 TEST(PositionStream, ReportsReadErrorsWithTheSystemsReason) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows does not open a directory as a file";
+#else
   std::FILE* directory = std::fopen(".", "rb");
   ASSERT_NE(directory, nullptr);
   PositionStream stream;
@@ -176,6 +179,7 @@ TEST(PositionStream, ReportsReadErrorsWithTheSystemsReason) {
   EXPECT_EQ(stream.error, EISDIR);
   EXPECT_EQ(stream.bytes_read, 0);
   std::fclose(directory);
+#endif
 }
 
 TEST(PositionFile, CompleteFileReadsInLayoutOrder) {

@@ -4,11 +4,19 @@
 # crafted files escaped, as the golden report has them, and the messages
 # about a file escaped too. Through a pipe the same files show as stored.
 #
-# usage: terminal_test.sh POSCOMPARE WRITE_FIXTURE GOLDEN
+# usage: terminal_test.sh POSCOMPARE WRITE_FIXTURE GOLDEN [EMULATOR...]
+# A cross build's programs run through its EMULATOR.
 set -u
 poscompare=$1
 write_fixture=$2
 golden=$3
+shift 3
+emulator=("$@")
+
+if [[ $poscompare == *.exe ]]; then
+  echo "SKIP: a Windows program's console is not a pseudo-terminal, and its file names hold no control characters"
+  exit 77
+fi
 
 if ! command -v script >/dev/null; then
   echo "SKIP: script(1) is not installed, so no pseudo-terminal"
@@ -17,6 +25,9 @@ fi
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/emulator.sh"
+poscompare=$(through_emulator "$tmp" "$poscompare")
+write_fixture=$(through_emulator "$tmp" "$write_fixture")
 failed=0
 cd "$tmp" || exit 1
 

@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "test_fixtures.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +20,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string bytes = encode_position(position);
+#ifdef _WIN32
+  // A position file, not text: no LF becomes CR LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
       std::fclose(stdout) != 0) {
     std::perror("write_fixture");
