@@ -37,18 +37,18 @@ cases=(
 )
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
   text=${cases[i]} want=${cases[i + 1]}
-  got=$(bash -c 'source "$0" && text "$1"' "$examples/make-examples" "$text" |
+  got=$(bash -c 'source "$1" && text "$2"' bash "$examples/make-examples" "$text" |
     od -An -N1 -tx1 | tr -d ' ')
   [[ $got == "$want" ]] || fail "text \"$text\": length byte $got, wanted $want"
 done
 
 # A whole position with non-ASCII names is complete, as the program reads it.
-bash -c 'source "$0"
+bash -c 'source "$1"
   short 1 1 0 1 1 1 1 0 1 0 0 0 0 2 5 0 0 0
   text "Zoë"; text "Łukasz 日本"; short 0 0 0; text "8/5 6/5"; short 3 1
   board 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 \
         0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0' \
-  "$examples/make-examples" >"$tmp/names.pos"
+  bash "$examples/make-examples" >"$tmp/names.pos"
 "$poscompare" "$tmp/names.pos" "$tmp/names.pos" >"$tmp/out" 2>"$tmp/err"
 status=$?
 # Lines end in CR LF on Windows.
