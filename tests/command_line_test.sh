@@ -124,6 +124,8 @@ expect "output to /dev/full" 1 "$nothing" \
   bash -c 'exec "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later"
 if ((emulated)); then
   skip "output unbuffered to /dev/full" "stdbuf would set the emulator's buffering, not the program's"
+elif stdbuf -o0 "$poscompare" 2>&1 >/dev/null | grep -q 'cannot be preloaded'; then
+  skip "output unbuffered to /dev/full" "stdbuf's library is not for the program's machine"
 else
   expect "output unbuffered to /dev/full" 1 "$nothing" \
     "poscompare: standard output: No space left on device"$'\n' \
@@ -158,8 +160,12 @@ rm -f "$tmp/-"
 expect "- and --help are file names" 1 "$nothing" \
   "poscompare: -: No such file or directory"$'\n'"poscompare: --help: No such file or directory"$'\n' \
   bash -c 'cd "$0" && exec "$1" - --help' "$tmp" "$poscompare"
-expect "/dev/stdin" 0 "$examples_body" '' \
-  bash -c 'set -o pipefail; "$0" /dev/stdin "$2" <"$1" | tail -n +2' "$poscompare" "$opening" "$later"
+if ((windows)); then
+  skip "/dev/stdin" "Windows has no /dev/stdin"
+else
+  expect "/dev/stdin" 0 "$examples_body" '' \
+    bash -c 'set -o pipefail; "$0" /dev/stdin "$2" <"$1" | tail -n +2' "$poscompare" "$opening" "$later"
+fi
 
 # Sparse, so it costs no disk; past 4 GiB, so a file offset of 32 bits,
 # signed or not, cannot count it.
@@ -185,7 +191,7 @@ elif command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
   # Every call on a descriptor from the opening of a .pos file on, and
   # whether each such descriptor was closed.
   calls=$(awk '
-    /^openat\(.*\.pos", O_RDONLY\) = [0-9]+$/ { open[$NF] = 1; opened++; next }
+    /^openat\(.*\.pos", O_RDONLY(\|O_LARGEFILE)?\) = [0-9]+$/ { open[$NF] = 1; opened++; next }
     {
       if (match($0, /^[a-z_0-9]+\([0-9]+[,)]/)) {
         call = substr($0, 1, RLENGTH - 1); split(call, part, "(")
@@ -293,11 +299,17 @@ fi
 # both ways, a writing end kept, and the only reading end closed.
 mkfifo "$tmp/fifo"
 readerless='exec 4<>"$1" 5>"$1" 4<&-; exec "$0" "$2" "$3" >&5 5>&-'
-expect "no reader" 141 "$nothing" '' \
-  bash -c "$readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
-expect "no reader, SIGPIPE ignored" 1 "$nothing" \
-  "poscompare: standard output: Broken pipe"$'\n' \
-  bash -c "trap '' PIPE; $readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
+if ((windows)); then
+  for name in "no reader" "no reader, SIGPIPE ignored"; do
+    skip "$name" "Windows has no SIGPIPE, and under Wine writes to a pipe without a reader succeed"
+  done
+else
+  expect "no reader" 141 "$nothing" '' \
+    bash -c "$readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
+  expect "no reader, SIGPIPE ignored" 1 "$nothing" \
+    "poscompare: standard output: Broken pipe"$'\n' \
+    bash -c "trap '' PIPE; $readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
+fi
 
 echo "command line: $passed passed, $failed failed, $skipped skipped"
 ((failed == 0))

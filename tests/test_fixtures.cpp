@@ -4,7 +4,29 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+// A file that is gone once closed. Windows' tmpfile() makes it in the root
+// of the current drive, which a user may not be allowed to write, and test
+// programs running side by side there get the same names.
+std::FILE* scratch_file() {
+#ifdef _WIN32
+  wchar_t directory[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  if (GetTempPathW(MAX_PATH + 1, directory) == 0 ||
+      GetTempFileNameW(directory, L"pos", 0, name) == 0)
+    std::abort();
+  std::FILE* file = _wfopen(name, L"w+bD");  // D: deleted once closed
+#else
+  std::FILE* file = std::tmpfile();
+#endif
+  if (file == nullptr) std::abort();
+  return file;
+}
 
 int field_of(const char* label) {
   for (int field = 0; field < kFieldCount; ++field)
@@ -130,19 +152,14 @@ std::string encode_position(const PositionFixture& position) {
 }
 
 std::FILE* stream_of(const std::string& bytes) {
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) std::abort();
+  std::FILE* file = scratch_file();
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
     std::abort();
   std::rewind(file);
   return file;
 }
 
-std::FILE* open_capture() {
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) std::abort();
-  return file;
-}
+std::FILE* open_capture() { return scratch_file(); }
 
 std::string close_capture(std::FILE* capture) {
   std::string text;
