@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 echo "== build without GoogleTest"
 rm -rf build-no-gtest
-configured=$(cmake -S . -B build-no-gtest -DCMAKE_DISABLE_FIND_PACKAGE_GTest=TRUE)
+configured=$(cmake -S . -B build-no-gtest -DCMAKE_DISABLE_FIND_PACKAGE_GTest=TRUE -DPOSCOMPARE_WERROR=ON)
 echo "$configured"
 notes=$(grep -c 'GoogleTest not found' <<<"$configured" || true)
 if [[ $notes != 1 ]]; then

@@ -8,7 +8,7 @@ root=$PWD
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cmake -S . -B build-static -DPOSCOMPARE_STATIC=ON
+cmake -S . -B build-static -DPOSCOMPARE_STATIC=ON -DPOSCOMPARE_WERROR=ON
 cmake --build build-static -j "$(nproc)"
 ctest --test-dir build-static --output-on-failure
 
