@@ -28,4 +28,25 @@ for dll in $imports; do
 done
 
 ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
+
+# On a console, names outside the ANSI code page show as they are, in the
+# report and in messages. Wine makes a console of a pseudo-terminal and
+# draws on it with escape sequences; the text between them is what shows.
+console=$(mktemp -d)
+cp examples/opening.pos "$console/局面.pos"
+cp examples/later.pos "$console/Zoë.pos"
+program=$PWD/build-windows/poscompare.exe
+(cd "$console" && PROGRAM=$program LC_ALL=C.UTF-8 script -qec \
+  'wine "$PROGRAM" 局面.pos Zoë.pos; wine "$PROGRAM" none-局面.pos Zoë.pos; exit 0' \
+  /dev/null) >"$console/shown" 2>&1
+sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g; s/\r//g' "$console/shown" >"$console/text"
+if ! grep -q '^ *局面\.pos *Zoë\.pos *$' "$console/text" ||
+  ! grep -q '^poscompare: none-局面\.pos: No such file or directory$' "$console/text"; then
+  echo "file names on a console do not show as they are:" >&2
+  head -n 3 "$console/text" | od -c | head -n 20 >&2
+  tail -n 2 "$console/text" >&2
+  exit 1
+fi
+echo "file names on a console: shown as they are"
+rm -rf "$console"
 echo "windows: done in ${SECONDS}s"

@@ -15,6 +15,7 @@ int run_poscompare(int argc, char** argv);
 // What differs between systems stays in this one place.
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -69,13 +70,24 @@ int wmain(int argc, wchar_t** wide_argv) {
     std::fputs("poscompare: arguments: Not enough memory\n", stderr);
     return kExitTrouble;
   }
-  // A console shows the UTF-8 names only when told to; files and pipes get
-  // the bytes as they are.
+  // Files and pipes get the bytes as they are. A console shows UTF-8 only
+  // when told to, and only if it gets whole characters: the C library's
+  // text mode there takes each byte for a character of its own, and an
+  // unbuffered stream writes byte by byte.
   const UINT console_code_page = GetConsoleOutputCP();
-  const bool console = is_terminal(stdout) || is_terminal(stderr);
+  bool console = false;
+  for (std::FILE* stream : {stdout, stderr}) {
+    if (!is_terminal(stream)) continue;
+    console = true;
+    _setmode(_fileno(stream), _O_BINARY);
+    std::setvbuf(stream, nullptr, _IOFBF, 1 << 16);
+  }
   if (console) SetConsoleOutputCP(CP_UTF8);
   const int status = run_poscompare(argc, argv);
-  if (console) SetConsoleOutputCP(console_code_page);
+  if (console) {
+    (void)std::fflush(stderr);  // while the console still takes UTF-8
+    SetConsoleOutputCP(console_code_page);
+  }
   for (int i = 0; i < argc; ++i) std::free(argv[i]);
   std::free(argv);
   return status;
