@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake \
   -DPOSCOMPARE_GTEST_SOURCE_DIR=/usr/src/googletest -DPOSCOMPARE_WERROR=ON
 cmake --build build-i686 -j "$(nproc)"
-file build-i686/poscompare | tee /dev/stderr | grep -q 'ELF 32-bit LSB .* Intel 80386'
+description=$(file build-i686/poscompare)
+echo "$description"
+grep -q 'ELF 32-bit LSB .* Intel 80386' <<<"$description"
 ctest --test-dir build-i686 -N | grep -q ': memcheck$'
 ctest --test-dir build-i686 --output-on-failure -j "$(nproc)"
 echo "i686: done in ${SECONDS}s"

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
   -DPOSCOMPARE_GTEST_SOURCE_DIR=/usr/src/googletest -DPOSCOMPARE_WERROR=ON
 cmake --build build-s390x -j "$(nproc)"
-file build-s390x/poscompare | tee /dev/stderr | grep -q 'ELF 64-bit MSB .* IBM S/390'
+description=$(file build-s390x/poscompare)
+echo "$description"
+grep -q 'ELF 64-bit MSB .* IBM S/390' <<<"$description"
 ctest --test-dir build-s390x --output-on-failure -j "$(nproc)"
 echo "s390x: done in ${SECONDS}s"

@@ -23,7 +23,13 @@ int run_poscompare(int argc, char** argv);
 
 namespace {
 
-bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+// A console, not just any character device: _isatty() says yes to NUL too.
+bool is_terminal(std::FILE* stream) {
+  DWORD mode = 0;
+  return GetConsoleMode(
+             reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))),
+             &mode) != 0;
+}
 
 // Windows names files in UTF-16; the narrow functions would go through the
 // ANSI code page, which cannot name every file.
