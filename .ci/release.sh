@@ -42,8 +42,8 @@ grep -Eq 'static-pie linked|statically linked' "$scratch/file"
 cmp "$scratch/report" tests/golden/examples.out
 
 deb=$(echo "$out"/poscompare_*.deb)
-dpkg-deb --contents "$deb" | grep -q ' ./usr/share/doc/poscompare/copyright$'
+dpkg-deb --contents "$deb" | grep ' ./usr/share/doc/poscompare/copyright$' >/dev/null
 # Debian wants its packages' programs linked dynamically.
 dpkg-deb --extract "$deb" "$scratch/deb"
-file "$scratch/deb/usr/bin/poscompare" | grep -q 'dynamically linked'
+file "$scratch/deb/usr/bin/poscompare" | grep 'dynamically linked' >/dev/null
 lintian --fail-on error,warning "$deb"
