@@ -1,5 +1,6 @@
 # Cross-build for 32-bit x86 Linux with Debian's g++-i686-linux-gnu; the
-# programs run on an x86-64 host that has libc6-i386 and lib32stdc++6:
+# programs run on an x86-64 host with the i386 architecture enabled and
+# libc6:i386 and libstdc++6:i386 installed:
 #   cmake -S . -B build-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)

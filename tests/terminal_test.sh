@@ -36,7 +36,6 @@ second=$'second\tname.pos'
 "$write_fixture" crafted-first >"$first" || exit 1
 "$write_fixture" crafted-second >"$second" || exit 1
 
-
 # script(1) of util-linux takes the command as one string; the arguments
 # travel in the environment instead.
 PROGRAM=$poscompare FIRST=$first SECOND=$second \

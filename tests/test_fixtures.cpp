@@ -41,10 +41,6 @@ void append_counted_text(std::string& bytes, const std::string& text) {
 
 }  // namespace
 
-int& short_field(PositionFixture& position, const char* label) {
-  return position.stored[static_cast<std::size_t>(field_of(label))];
-}
-
 std::string& counted_text(PositionFixture& position, const char* label) {
   return position.texts[static_cast<std::size_t>(field_of(label))];
 }

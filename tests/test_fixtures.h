@@ -19,7 +19,6 @@ struct PositionFixture {
 };
 
 // The first field with `label`.
-int& short_field(PositionFixture& position, const char* label);
 std::string& counted_text(PositionFixture& position, const char* label);
 // Every short field, in file order.
 void set_short_fields(PositionFixture& position,
