@@ -4,9 +4,15 @@
 #include <cstring>
 
 #include "compare_report.h"
+#include "output_stream.h"
 #include "position_file.h"
 
 namespace {
+
+constexpr int kExitComplete = 0;  // both files complete, the report written
+constexpr int kExitTrouble = 1;   // a file or the output failed
+constexpr int kExitUsage = -1;    // not two arguments
+
 // The program proper, which the entry point below calls with arguments in
 // UTF-8.
 int run_poscompare(int argc, char** argv);
@@ -22,6 +28,12 @@ int run_poscompare(int argc, char** argv);
 #include <cstdlib>
 
 namespace {
+
+// The console shows a character cut across two writes as two U+FFFD.
+constexpr bool kConsoleTakesWholeCharacters = true;
+constexpr std::size_t kConsoleBufferSize = 1 << 16;
+static_assert(kLineCapacity <= kConsoleBufferSize,
+              "a line goes to the console in one piece");
 
 // A console, not just any character device: _isatty() says yes to NUL too.
 bool is_terminal(std::FILE* stream) {
@@ -79,14 +91,15 @@ int wmain(int argc, wchar_t** wide_argv) {
   // Files and pipes get the bytes as they are. A console shows UTF-8 only
   // when told to, and only if it gets whole characters: the C library's
   // text mode there takes each byte for a character of its own, and an
-  // unbuffered stream writes byte by byte.
+  // unbuffered stream writes byte by byte. A buffer larger than any one
+  // write, flushed after each, keeps every character whole.
   const UINT console_code_page = GetConsoleOutputCP();
   bool console = false;
   for (std::FILE* stream : {stdout, stderr}) {
     if (!is_terminal(stream)) continue;
     console = true;
     _setmode(_fileno(stream), _O_BINARY);
-    std::setvbuf(stream, nullptr, _IOFBF, 1 << 16);
+    std::setvbuf(stream, nullptr, _IOFBF, kConsoleBufferSize);
   }
   if (console) SetConsoleOutputCP(CP_UTF8);
   const int status = run_poscompare(argc, argv);
@@ -103,6 +116,8 @@ int wmain(int argc, wchar_t** wide_argv) {
 
 namespace {
 
+constexpr bool kConsoleTakesWholeCharacters = false;
+
 bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
 std::FILE* open_for_reading(const char* name) { return std::fopen(name, "rb"); }
@@ -114,47 +129,53 @@ int main(int argc, char** argv) { return run_poscompare(argc, argv); }
 
 namespace {
 
-TextDisplay display_for(std::FILE* stream) {
-  return is_terminal(stream) ? TextDisplay::kEscaped : TextDisplay::kAsStored;
+// Standard output and standard error, with what the platform says of them.
+OutputStream output_for(std::FILE* stream, const char* name) {
+  const bool terminal = is_terminal(stream);
+  return OutputStream(stream, name,
+                      terminal ? TextDisplay::kEscaped : TextDisplay::kAsStored,
+                      terminal && kConsoleTakesWholeCharacters);
 }
 
-std::FILE* open_position_file(const char* name, OutputStream& diagnostics) {
+PositionReader open_position_file(const char* name) {
   std::FILE* file = open_for_reading(name);
-  if (file == nullptr) {
-    const int saved_errno = errno;
-    write_problem(diagnostics, name, std::strerror(saved_errno));
-  }
-  return file;
+  const int open_error = file == nullptr ? errno : 0;
+  return PositionReader(name, file, open_error);
+}
+
+void write_usage(OutputStream& out, const char* program) {
+  OutputLine line(out);
+  line.add("Usage: ");
+  line.add_shown(program);
+  line.add(" <filename.pos> <filename.pos>");
+  line.write();
 }
 
 int run_poscompare(int argc, char** argv) {
-  OutputStream out{stdout, display_for(stdout)};
-  OutputStream diagnostics{stderr, display_for(stderr)};
-  int status = kExitTrouble;
+  OutputStream out = output_for(stdout, "standard output");
+  OutputStream diagnostics = output_for(stderr, "standard error");
   if (argc != 3) {
     // Linux hands an exec with no arguments at all an empty argv[0].
     const bool named = argc > 0 && argv[0][0] != '\0';
     write_usage(out, named ? argv[0] : "poscompare");
-    status = kExitUsage;
-  } else {
-    std::FILE* first = open_position_file(argv[1], diagnostics);
-    std::FILE* second = open_position_file(argv[2], diagnostics);
-    // The streams hold the files' buffers, so they outlive the files.
-    PositionStream first_stream;
-    PositionStream second_stream;
-    if (first != nullptr && second != nullptr) {
-      start_position_stream(first_stream, first);
-      start_position_stream(second_stream, second);
-      status = write_compare_report(out, diagnostics, {argv[1], &first_stream},
-                                    {argv[2], &second_stream});
-    }
-    if (first != nullptr) (void)std::fclose(first);
-    if (second != nullptr) (void)std::fclose(second);
+    close_output(out, diagnostics);
+    return kExitUsage;
   }
-  if (!close_output(out, diagnostics, "standard output") &&
-      status == kExitComplete)
-    status = kExitTrouble;
-  return status;
+  PositionReader first = open_position_file(argv[1]);
+  PositionReader second = open_position_file(argv[2]);
+  bool complete = false;
+  if (first.is_open() && second.is_open()) {
+    complete = compare_position_files(out, diagnostics, first, second);
+  } else {
+    for (const PositionReader* reader : {&first, &second})
+      if (!reader->is_open())
+        write_problem(diagnostics, reader->name(),
+                      system_reason(reader->open_error(), "cannot open"));
+  }
+  first.close();
+  second.close();
+  const bool written = close_output(out, diagnostics);
+  return complete && written ? kExitComplete : kExitTrouble;
 }
 
 }  // namespace

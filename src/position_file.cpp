@@ -1,36 +1,23 @@
 #include "position_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 
-namespace {
-
-// Reads exactly `count` bytes into `bytes`. A short read stops the stream
-// for good; the bytes that did arrive still count as read.
-bool read_bytes(PositionStream& stream, void* bytes, int count) {
-  if (stream.state != StreamState::kReading) return false;
-  const auto wanted = static_cast<std::size_t>(count);
-  const std::size_t got = std::fread(bytes, 1, wanted, stream.file);
-  const int saved_errno = errno;
-  stream.bytes_read += static_cast<long long>(got);
-  if (got == wanted) return true;
-  if (std::ferror(stream.file)) {
-    stream.state = StreamState::kFailed;
-    stream.error = saved_errno;
-  } else {
-    stream.state = StreamState::kEnded;
-  }
-  return false;
+PositionReader::PositionReader(const char* name, std::FILE* file,
+                               int open_error)
+    : name_(name), file_(file), open_error_(open_error) {
+  // The C library would size a buffer of its own by asking the system about
+  // the file. Should this fail, that buffer serves as well.
+  if (file_ != nullptr)
+    (void)std::setvbuf(file_, buffer_, _IOFBF, sizeof buffer_);
 }
 
-}  // namespace
+PositionReader::~PositionReader() { close(); }
 
-void start_position_stream(PositionStream& stream, std::FILE* file) {
-  stream.file = file;
-  stream.bytes_read = 0;
-  stream.state = StreamState::kReading;
-  stream.error = 0;
-  // Should this fail, the C library's own buffer serves as well.
-  (void)std::setvbuf(file, stream.buffer, _IOFBF, sizeof stream.buffer);
+void PositionReader::close() {
+  // Read only, so nothing can be lost here.
+  if (file_ != nullptr) (void)std::fclose(file_);
+  file_ = nullptr;
 }
 
 int decode_short_field(unsigned char low, unsigned char high) {
@@ -38,26 +25,73 @@ int decode_short_field(unsigned char low, unsigned char high) {
   return sum > 0x7fff ? sum - 0x10000 : sum;
 }
 
-std::optional<int> read_short_field(PositionStream& stream) {
+FieldValue PositionReader::read_next_field() {
+  // A check that holds in every build: a caller that walks past the board
+  // has lost its place in the layout.
+  if (next_item_ >= kLayoutItems) std::abort();
+  FieldValue value{layout_item(next_item_++), {}, {}, {}};
+  if (stop_.state != ReadState::kReading) return value;
+  item_start_ = stop_.bytes_read;
+  stop_.item = value.item;
+  switch (value.item.encoding) {
+    case FieldEncoding::kShortField:
+      value.number = read_short_field();
+      break;
+    case FieldEncoding::kCountedText:
+      value.text = read_counted_text();
+      break;
+    case FieldEncoding::kBoardPoint:
+      value.point = read_board_point();
+      break;
+  }
+  return value;
+}
+
+// Reads exactly `count` bytes into `bytes`. A short read stops the reader
+// for good; the bytes that did arrive still count as read.
+bool PositionReader::read_bytes(void* bytes, int count) {
+  if (stop_.state != ReadState::kReading) return false;
+  if (file_ == nullptr) {
+    stop_.state = ReadState::kFailed;
+    stop_.error = open_error_;
+    return false;
+  }
+  const auto wanted = static_cast<std::size_t>(count);
+  errno = 0;
+  const std::size_t got = std::fread(bytes, 1, wanted, file_);
+  const int saved_errno = errno;
+  stop_.bytes_read += static_cast<long long>(got);
+  if (got == wanted) return true;
+  stop_.inside_item = stop_.bytes_read > item_start_;
+  if (std::ferror(file_)) {
+    stop_.state = ReadState::kFailed;
+    stop_.error = saved_errno;
+  } else {
+    stop_.state = ReadState::kEnded;
+  }
+  return false;
+}
+
+std::optional<int> PositionReader::read_short_field() {
   unsigned char bytes[kShortFieldBytes];
-  if (!read_bytes(stream, bytes, kShortFieldBytes)) return std::nullopt;
+  if (!read_bytes(bytes, kShortFieldBytes)) return std::nullopt;
   return decode_short_field(bytes[0], bytes[1]);
 }
 
-std::optional<CountedText> read_counted_text(PositionStream& stream) {
+std::optional<CountedText> PositionReader::read_counted_text() {
   unsigned char length;
-  if (!read_bytes(stream, &length, 1)) return std::nullopt;
+  if (!read_bytes(&length, 1)) return std::nullopt;
   CountedText text;
   text.length = length;
   // chars is zero-filled, so the byte behind the last character is the
   // terminator whatever the length.
-  if (!read_bytes(stream, text.chars, text.length)) return std::nullopt;
+  if (!read_bytes(text.chars, text.length)) return std::nullopt;
   return text;
 }
 
-std::optional<BoardPoint> read_board_point(PositionStream& stream) {
-  const std::optional<int> first = read_short_field(stream);
-  const std::optional<int> second = read_short_field(stream);
+std::optional<BoardPoint> PositionReader::read_board_point() {
+  const std::optional<int> first = read_short_field();
+  const std::optional<int> second = read_short_field();
   if (!first || !second) return std::nullopt;
   return BoardPoint{*first - kBoardBias, *second - kBoardBias};
 }

@@ -23,10 +23,9 @@
 // There is no magic number and no checksum; the Version field is data like
 // any other.
 //
-// Every reading operation works on a PositionStream, which remembers how many
-// bytes the file has given so far and why it stopped giving more. Once a read
-// comes up short the stream stays stopped, and every later read reports its
-// value as missing without touching the file again.
+// layout_item() walks that layout, board points included, in file order; a
+// PositionReader hands out the file's values in that same order, one item at
+// a time, and says where and why its file stopped short.
 
 #ifndef POSCOMPARE_POSITION_FILE_H_
 #define POSCOMPARE_POSITION_FILE_H_
@@ -34,7 +33,7 @@
 #include <cstdio>
 #include <optional>
 
-enum class FieldEncoding { kShortField, kCountedText };
+enum class FieldEncoding { kShortField, kCountedText, kBoardPoint };
 
 struct FieldLayout {
   const char* label;  // as the report shows it
@@ -82,41 +81,54 @@ constexpr int kBoardBias = 20;
 constexpr int kMaxTextLength = 255;
 constexpr int kTextBufferSize = kMaxTextLength + 1;
 
-// Bytes in a complete file besides the characters of its texts.
+// One step of the walk through a file: a field of kFieldLayout, or one
+// point of the board block.
+struct LayoutItem {
+  const char* label;  // the field's label, or kBoardPointLabel
+  FieldEncoding encoding;
+  int board_point;  // 0 to 25 for a board point, -1 for a field
+};
+
+constexpr char kBoardPointLabel[] = "board point";
+// The fields, then the board points.
+constexpr int kLayoutItems = kFieldCount + kBoardPoints;
+
+// Item `index` of the walk, 0 to kLayoutItems - 1, in file order.
+constexpr LayoutItem layout_item(int index) {
+  if (index < kFieldCount)
+    return {kFieldLayout[index].label, kFieldLayout[index].encoding, -1};
+  return {kBoardPointLabel, FieldEncoding::kBoardPoint, index - kFieldCount};
+}
+
+// The bytes an item takes besides the characters of a text.
+constexpr int fixed_item_bytes(FieldEncoding encoding) {
+  switch (encoding) {
+    case FieldEncoding::kShortField:
+      return kShortFieldBytes;
+    case FieldEncoding::kCountedText:
+      return 1;
+    case FieldEncoding::kBoardPoint:
+      return kBoardPointBytes;
+  }
+  return 0;
+}
+
 constexpr int fixed_file_bytes() {
-  int bytes = kBoardPoints * kBoardPointBytes;
-  // std::accumulate is not constexpr before C++20.
-  for (const FieldLayout& field : kFieldLayout)
-    // cppcheck-suppress useStlAlgorithm
-    bytes +=
-        field.encoding == FieldEncoding::kShortField ? kShortFieldBytes : 1;
+  int bytes = 0;
+  for (int item = 0; item < kLayoutItems; ++item)
+    bytes += fixed_item_bytes(layout_item(item).encoding);
   return bytes;
 }
 constexpr int kFixedFileBytes = fixed_file_bytes();
 static_assert(kFixedFileBytes == 153, "the layout lost or gained a field");
 
 // Room for a whole file with its longest texts, so that one read from the
-// system usually brings in all of it.
+// system usually brings in all of it; no bigger, since from a pipe up to
+// this much behind the board is read and lost.
 constexpr int kReadBufferSize = 1024;
 static_assert(kReadBufferSize >= kFixedFileBytes + 3 * kMaxTextLength,
               "a whole file fits the read buffer");
-
-enum class StreamState {
-  kReading,  // every read so far was complete
-  kEnded,    // the file ended before a field was complete
-  kFailed,   // the system reported a read error; see `error`
-};
-
-// Reads go through the stream's own buffer rather than one the C library
-// sizes by asking the system about the file; the stream must therefore stay
-// in place, and the file must be closed before the stream goes away.
-struct PositionStream {
-  std::FILE* file = nullptr;
-  long long bytes_read = 0;
-  StreamState state = StreamState::kReading;
-  int error = 0;  // errno saved at the failing read, when kFailed
-  char buffer[kReadBufferSize];
-};
+static_assert(kReadBufferSize <= 1024, "at most a kilobyte is read ahead");
 
 struct BoardPoint {
   int first;
@@ -130,17 +142,73 @@ struct CountedText {
   char chars[kTextBufferSize] = {};
 };
 
-// Starts reading `file`, which nothing may have read from yet, through
-// `stream`.
-void start_position_stream(PositionStream& stream, std::FILE* file);
+// One item of a file. Of the three values only the one that the item's
+// encoding names is ever set, and only when the file holds the whole item.
+struct FieldValue {
+  LayoutItem item;
+  std::optional<int> number;        // a short field
+  std::optional<CountedText> text;  // a counted text
+  std::optional<BoardPoint> point;  // a board point, the bias removed
+};
+
+enum class ReadState {
+  kReading,  // every item so far was whole
+  kEnded,    // the file ended before an item was whole
+  kFailed,   // the system reported a read error
+};
+
+// Where a reader is, and once it stopped short, where and why.
+struct ReadStop {
+  ReadState state = ReadState::kReading;
+  long long bytes_read = 0;  // what the file gave, up to where it stopped
+  LayoutItem item{};         // the first item it did not give whole
+  bool inside_item = false;  // some of that item's bytes were there
+  int error = 0;             // errno saved at the failed read; may be 0
+};
+
+// Reads one position file, item by item in file order. It owns the file
+// from the moment it is opened until close(), and the buffer the file is
+// read through, so it can be neither copied nor moved.
+class PositionReader {
+ public:
+  // Takes over `file`, opened for reading `name` with nothing read from it
+  // yet; `file` is null when the open failed, with the system's reason in
+  // `open_error`. `name` must outlive the reader.
+  PositionReader(const char* name, std::FILE* file, int open_error);
+  ~PositionReader();
+  PositionReader(const PositionReader&) = delete;
+  PositionReader& operator=(const PositionReader&) = delete;
+
+  const char* name() const { return name_; }
+  bool is_open() const { return file_ != nullptr; }
+  int open_error() const { return open_error_; }
+
+  // The next item of the layout, with its value when the file holds it
+  // whole. Once a read comes up short the reader stays stopped: later
+  // items come without values, and the file is not touched again. Called
+  // at most kLayoutItems times.
+  FieldValue read_next_field();
+  const ReadStop& stop() const { return stop_; }
+
+  // Closes the file; reading after it gives no more values.
+  void close();
+
+ private:
+  bool read_bytes(void* bytes, int count);
+  std::optional<int> read_short_field();
+  std::optional<CountedText> read_counted_text();
+  std::optional<BoardPoint> read_board_point();
+
+  const char* name_;
+  std::FILE* file_;
+  int open_error_;
+  int next_item_ = 0;
+  long long item_start_ = 0;  // bytes read before the current item
+  ReadStop stop_;
+  char buffer_[kReadBufferSize];
+};
 
 // The value of a short field stored as the two bytes `low`, `high`.
 int decode_short_field(unsigned char low, unsigned char high);
-
-// Each returns the decoded field, or nothing when the stream does not hold
-// the whole field; `stream.state` then says whether it ended or failed.
-std::optional<int> read_short_field(PositionStream& stream);
-std::optional<CountedText> read_counted_text(PositionStream& stream);
-std::optional<BoardPoint> read_board_point(PositionStream& stream);
 
 #endif  // POSCOMPARE_POSITION_FILE_H_

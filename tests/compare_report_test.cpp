@@ -18,7 +18,7 @@ namespace {
 struct Report {
   std::string out;
   std::string diagnostics;
-  int status;
+  bool complete;
 };
 
 // Runs the report over two open files, and closes them.
@@ -26,21 +26,20 @@ Report run_report(std::FILE* first, std::FILE* second,
                   TextDisplay display = TextDisplay::kAsStored,
                   const char* first_name = "first.pos",
                   const char* second_name = "second.pos") {
-  OutputStream out{open_capture(), display};
-  OutputStream diagnostics{open_capture(), display};
-  PositionStream first_stream;
-  PositionStream second_stream;
-  start_position_stream(first_stream, first);
-  start_position_stream(second_stream, second);
+  std::FILE* out_file = open_capture();
+  std::FILE* diagnostics_file = open_capture();
+  OutputStream out(out_file, "standard output", display);
+  OutputStream diagnostics(diagnostics_file, "standard error", display);
   Report report;
-  report.status =
-      write_compare_report(out, diagnostics, {first_name, &first_stream},
-                           {second_name, &second_stream});
-  std::fclose(first);
-  std::fclose(second);
-  EXPECT_FALSE(out.failed);
-  report.out = close_capture(out.file);
-  report.diagnostics = close_capture(diagnostics.file);
+  {
+    PositionReader first_reader(first_name, first, 0);
+    PositionReader second_reader(second_name, second, 0);
+    report.complete =
+        compare_position_files(out, diagnostics, first_reader, second_reader);
+  }
+  EXPECT_FALSE(out.failed());
+  report.out = close_capture(out_file);
+  report.diagnostics = close_capture(diagnostics_file);
   return report;
 }
 
@@ -108,7 +107,7 @@ struct GoldenCase {
   std::string first;
   std::string second;
   const char* diagnostics;
-  int status;
+  bool complete;
 };
 
 TEST(CompareReport, MatchesGoldenReports) {
@@ -119,44 +118,47 @@ TEST(CompareReport, MatchesGoldenReports) {
   // starts at byte 64. Cut inside board point 7.
   const std::size_t inside_board = 49 + 5 + 3 + 7 + 7 * 4 + 2;
   const GoldenCase cases[] = {
-      {"complete", sample, later, "", 0},
+      {"complete", sample, later, "", true},
       {"empty_texts",
        encode_position(with_texts(sample_position(), "", "", "")),
-       encode_position(with_texts(later_position(), "", "", "")), "", 0},
+       encode_position(with_texts(later_position(), "", "", "")), "", true},
       {"long_texts",
        encode_position(with_texts(sample_position(), std::string(255, 'L'),
                                   std::string(64, 'M'), std::string(63, 'N'))),
-       later, "", 0},
+       later, "", true},
       {"long_texts_both",
        encode_position(with_texts(sample_position(), std::string(255, 'L'),
                                   "Bob", std::string(255, 'N'))),
        encode_position(with_texts(later_position(), std::string(255, 'P'),
                                   "Dmitri", std::string(255, 'Q'))),
-       "", 0},
+       "", true},
       {"high_bytes", encode_named("high-bytes-first"),
-       encode_named("high-bytes-second"), "", 0},
-      {"every_field_ff", encode_position(every_field(0xffff)), sample, "", 0},
+       encode_named("high-bytes-second"), "", true},
+      {"every_field_ff", encode_position(every_field(0xffff)), sample, "",
+       true},
       {"extremes", encode_position(every_field(0x8000)),
-       encode_position(every_field(0x7fff)), "", 0},
+       encode_position(every_field(0x7fff)), "", true},
       {"zero_byte_text",
        encode_position(with_texts(sample_position(), std::string("Ann\0Lee", 7),
                                   "Bob", std::string("\0hidden", 7))),
-       sample, "", 0},
+       sample, "", true},
       {"first_empty", "", sample,
-       "poscompare: first.pos: ends after 0 bytes, in \"Version\"\n", 1},
+       "poscompare: first.pos: ends after 0 bytes, before \"Version\"\n",
+       false},
       {"second_empty", sample, "",
-       "poscompare: second.pos: ends after 0 bytes, in \"Version\"\n", 1},
+       "poscompare: second.pos: ends after 0 bytes, before \"Version\"\n",
+       false},
       {"both_cut", cut(sample, inside_board), cut(later, 40),
        "poscompare: first.pos: ends after 94 bytes, in \"board point 7\"\n"
        "poscompare: second.pos: ends after 40 bytes, in \"Player 1\"\n",
-       1},
+       false},
   };
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Report report = run_report(c.first, c.second);
     expect_golden(c.name, report.out);
     EXPECT_EQ(report.diagnostics, c.diagnostics);
-    EXPECT_EQ(report.status, c.status);
+    EXPECT_EQ(report.complete, c.complete);
     EXPECT_EQ(split_lines(report.out).size(), 53u);
   }
 }
@@ -169,7 +171,7 @@ TEST(CompareReport, BytesBehindTheBoardChangeNothing) {
       run_report(sample + std::string(5000, '\xff'), later + "more bytes");
   EXPECT_EQ(padded.out, plain.out);
   EXPECT_EQ(padded.diagnostics, "");
-  EXPECT_EQ(padded.status, 0);
+  EXPECT_TRUE(padded.complete);
 }
 
 TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
@@ -183,7 +185,7 @@ TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
   // The same report as for an empty first file.
   EXPECT_EQ(report.out, read_file(golden_path("first_empty")));
   EXPECT_EQ(report.diagnostics, "poscompare: first.pos: Is a directory\n");
-  EXPECT_EQ(report.status, 1);
+  EXPECT_FALSE(report.complete);
 #endif
 }
 
@@ -239,45 +241,10 @@ TEST(CompareReport, ReadErrorAfterSomeBytes) {
     EXPECT_EQ(lines[19], "Player 1:\tCarol Ann\t\t-\n");
     EXPECT_EQ(lines[52], " 1  100  |   -   -\n");
     EXPECT_EQ(report.diagnostics, c.diagnostics);
-    EXPECT_EQ(report.status, 1);
+    EXPECT_FALSE(report.complete);
   }
 #else
   GTEST_SKIP() << "needs the C library's fopencookie to fail a read";
-#endif
-}
-
-// Output to a device that is full: a buffered stream fails when it is
-// closed, an unbuffered one at its first line; either way the reason is the
-// system's, said once.
-TEST(CompareReport, OutputThatCannotBeWrittenIsAFailure) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows has no /dev/full";
-#else
-  for (const bool buffered : {true, false}) {
-    SCOPED_TRACE(buffered ? "buffered" : "unbuffered");
-    std::FILE* full = std::fopen("/dev/full", "w");
-    ASSERT_NE(full, nullptr);
-    if (!buffered) {
-      ASSERT_EQ(std::setvbuf(full, nullptr, _IONBF, 0), 0);
-    }
-    OutputStream out{full, TextDisplay::kAsStored};
-    OutputStream diagnostics{open_capture(), TextDisplay::kAsStored};
-    PositionStream first;
-    PositionStream second;
-    std::FILE* first_file = stream_of(encode_position(sample_position()));
-    std::FILE* second_file = stream_of(encode_position(later_position()));
-    start_position_stream(first, first_file);
-    start_position_stream(second, second_file);
-    EXPECT_EQ(write_compare_report(out, diagnostics, {"first.pos", &first},
-                                   {"second.pos", &second}),
-              kExitComplete);
-    EXPECT_EQ(out.failed, !buffered);
-    EXPECT_FALSE(close_output(out, diagnostics, "standard output"));
-    std::fclose(first_file);
-    std::fclose(second_file);
-    EXPECT_EQ(close_capture(diagnostics.file),
-              "poscompare: standard output: No space left on device\n");
-  }
 #endif
 }
 
@@ -288,35 +255,17 @@ TEST(CompareReport, TextsEscapedForATerminal) {
     std::string stored;
     std::string shown;
   };
+  // The escaper's own cases are in terminal_text_test.cpp; these show that
+  // the report's texts go through it, whole, in both columns.
   const Case cases[] = {
       {"plain Alice", "plain Alice"},
       {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
-      {"\x1b[2J\x1b[H", "\\e[2J\\e[H"},
       {"\x1b]0;title\x07", "\\e]0;title\\x07"},
-      {std::string("\x01\x1f\x7f", 3), "\\x01\\x1f\\x7f"},
-      {"back\\slash \\x41", "back\\\\slash \\\\x41"},
-      {"Jos\xc3\xa9 Zo\xc3\xab", "Jos\xc3\xa9 Zo\xc3\xab"},
-      {"\xe5\xb1\x80\xe9\x9d\xa2 \xf0\x9f\x8e\xb2",
-       "\xe5\xb1\x80\xe9\x9d\xa2 \xf0\x9f\x8e\xb2"},
-      {"\xc2\x80\xc2\x9b[2J\xc2\x9f", "\\xc2\\x80\\xc2\\x9b[2J\\xc2\\x9f"},
-      {"\xc2\xa0", "\xc2\xa0"},  // U+00A0, just past the C1 controls
+      {"Jos\xc3\xa9 \xe5\xb1\x80", "Jos\xc3\xa9 \xe5\xb1\x80"},
       {"a\xe2\x80\xae"
-       "b\xe2\x80\xaa",
-       "a\\xe2\\x80\\xaeb\\xe2\\x80\\xaa"},
-      {"\xe2\x81\xa6\xe2\x81\xa9", "\\xe2\\x81\\xa6\\xe2\\x81\\xa9"},
-      {"\xe2\x80\xa9\xe2\x81\xaa",
-       "\xe2\x80\xa9\xe2\x81\xaa"},  // U+2029, U+206A
-      {"\xff\xfe", "\\xff\\xfe"},
-      {"\x80 \xbf", "\\x80 \\xbf"},  // continuation bytes alone
-      {"\xc3", "\\xc3"},             // cut at the end of the text
-      {"\xc3(", "\\xc3("},
-      {"\xe5\xb1", "\\xe5\\xb1"},
-      {"\xc0\xaf\xc1\xbf", "\\xc0\\xaf\\xc1\\xbf"},  // overlong
-      {"\xe0\x9f\xbf", "\\xe0\\x9f\\xbf"},           // overlong
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
-      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
-      {"\xf0\x8f\xbf\xbf", "\\xf0\\x8f\\xbf\\xbf"},  // overlong
-      {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},      // U+10FFFF itself
+       "b\xc2\x9b",
+       "a\\xe2\\x80\\xaeb\\xc2\\x9b"},
+      {"\xff\xc3", "\\xff\\xc3"},
       {"-", "-"},
       {"", ""},
       {std::string(255, '\x1b'),
@@ -336,7 +285,7 @@ TEST(CompareReport, TextsEscapedForATerminal) {
     const std::string line = c.shown + "\t\t" + c.shown + "\n";
     EXPECT_EQ(lines[19], "Player 1:\t" + line);
     EXPECT_EQ(lines[24], "Last move:\t" + line);
-    EXPECT_EQ(report.status, 0);
+    EXPECT_TRUE(report.complete);
   }
 }
 
@@ -369,35 +318,10 @@ TEST(CompareReport, NamesEscapedForATerminal) {
     const Report report =
         run_report(stream_of(sample), stream_of(""), display, name, name);
     EXPECT_EQ(split_lines(report.out)[0], "\t\t" + shown + "\t" + shown + "\n");
-    EXPECT_EQ(report.diagnostics, "poscompare: " + shown +
-                                      ": ends after 0 bytes, in \"Version\"\n");
+    EXPECT_EQ(
+        report.diagnostics,
+        "poscompare: " + shown + ": ends after 0 bytes, before \"Version\"\n");
   }
-}
-
-// Where each field of later_position() ends, and the label a file cut before
-// that end is said to end in.
-struct FieldEnd {
-  std::size_t end;
-  std::string label;
-};
-
-std::vector<FieldEnd> later_position_fields() {
-  const PositionFixture position = later_position();
-  std::vector<FieldEnd> fields;
-  std::size_t end = 0;
-  auto add = [&](std::size_t size, std::string label) {
-    end += size;
-    fields.push_back({end, std::move(label)});
-  };
-  for (int field = 0; field < kFieldCount; ++field) {
-    const bool text =
-        kFieldLayout[field].encoding == FieldEncoding::kCountedText;
-    add(text ? 1 + position.texts[static_cast<std::size_t>(field)].size() : 2,
-        kFieldLayout[field].label);
-  }
-  for (int point = 0; point < kBoardPoints; ++point)
-    add(4, "board point " + std::to_string(point));
-  return fields;
 }
 
 // The complete line with its second column shown as lacking.
@@ -411,8 +335,8 @@ std::string with_second_missing(const std::string& line, bool board_row) {
 // message names the first field that is not whole.
 TEST(CompareReport, FileCutAtEveryLength) {
   const std::string bytes = encode_position(later_position());
-  const std::vector<FieldEnd> fields = later_position_fields();
-  ASSERT_EQ(fields.back().end, bytes.size());
+  const std::vector<std::size_t> ends = item_ends(later_position());
+  ASSERT_EQ(ends.back(), bytes.size());
   const std::vector<std::string> complete =
       split_lines(run_report(bytes, bytes).out);
   ASSERT_EQ(complete.size(), 53u);
@@ -425,23 +349,32 @@ TEST(CompareReport, FileCutAtEveryLength) {
     const std::vector<std::string> lines = split_lines(report.out);
     ASSERT_EQ(lines.size(), 53u);
     EXPECT_EQ(lines[0], complete[0]);
-    std::size_t first_missing = fields.size();
-    for (std::size_t field = 0; field < fields.size(); ++field) {
-      const bool whole = fields[field].end <= length;
-      if (!whole && first_missing == fields.size()) first_missing = field;
-      const std::string& full = complete[field + 1];
-      EXPECT_EQ(lines[field + 1],
-                whole ? full : with_second_missing(full, field >= 26))
-          << fields[field].label;
+    std::size_t first_missing = ends.size();
+    for (std::size_t item = 0; item < ends.size(); ++item) {
+      const bool whole = ends[item] <= length;
+      if (!whole && first_missing == ends.size()) first_missing = item;
+      const std::string& full = complete[item + 1];
+      EXPECT_EQ(lines[item + 1],
+                whole ? full : with_second_missing(full, item >= 26))
+          << "item " << item;
     }
     if (length == bytes.size()) {
       EXPECT_EQ(report.diagnostics, "");
-      EXPECT_EQ(report.status, 0);
+      EXPECT_TRUE(report.complete);
     } else {
-      EXPECT_EQ(report.diagnostics,
-                "poscompare: second.pos: ends after " + std::to_string(length) +
-                    " bytes, in \"" + fields[first_missing].label + "\"\n");
-      EXPECT_EQ(report.status, 1);
+      // At the end of an item the file ends before the next one.
+      const LayoutItem item = layout_item(static_cast<int>(first_missing));
+      std::string label = item.label;
+      if (item.board_point >= 0)
+        label += " " + std::to_string(item.board_point);
+      const std::size_t start =
+          first_missing == 0 ? 0 : ends[first_missing - 1];
+      const bool at_boundary = length == start;
+      EXPECT_EQ(report.diagnostics, "poscompare: second.pos: ends after " +
+                                        std::to_string(length) + " bytes, " +
+                                        (at_boundary ? "before" : "in") +
+                                        " \"" + label + "\"\n");
+      EXPECT_FALSE(report.complete);
     }
   }
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "test_fixtures.h"
 
@@ -30,28 +32,74 @@ TEST(ShortField, DecodesLittleEndianTwosComplement) {
   }
 }
 
-TEST(ShortField, ReadsTwoBytesAndLeavesTheRest) {
-  std::FILE* file = stream_of(std::string("\x01\x00\xff\xff\x07", 5));
-  PositionStream stream;
-  start_position_stream(stream, file);
-  EXPECT_EQ(read_short_field(stream), 1);
-  EXPECT_EQ(read_short_field(stream), -1);
-  EXPECT_EQ(stream.bytes_read, 4);
-  EXPECT_EQ(stream.state, StreamState::kReading);
-  EXPECT_EQ(std::fgetc(file), 7);
-  std::fclose(file);
+TEST(Layout, WalksTheFieldsThenTheBoardInFileOrder) {
+  std::vector<std::string> labels;
+  int short_fields = 0;
+  int texts = 0;
+  for (int index = 0; index < kLayoutItems; ++index) {
+    const LayoutItem item = layout_item(index);
+    if (item.encoding == FieldEncoding::kBoardPoint) {
+      EXPECT_EQ(item.board_point, index - kFieldCount);
+      EXPECT_STREQ(item.label, "board point");
+      continue;
+    }
+    EXPECT_EQ(item.board_point, -1);
+    labels.push_back(item.label);
+    short_fields += item.encoding == FieldEncoding::kShortField;
+    texts += item.encoding == FieldEncoding::kCountedText;
+  }
+  EXPECT_EQ(short_fields, 23);
+  EXPECT_EQ(texts, 3);
+  const std::vector<std::string> expected = {
+      "Version",        "Use caution",    "Not in use",     "Use cube",
+      "Use Jacoby",     "Use Beaver",     "Cube value",     "Cube owner",
+      "On roll",        "Moves left",     "Moves right",    "Not in use",
+      "Game or match",  "Opponent",       "Level",          "Match length",
+      "Match score P1", "Match score P2", "Player 1",       "Player 2",
+      "Swap dice",      "Crawford",       "QV played last", "Last move",
+      "Die 1",          "Die 2"};
+  EXPECT_EQ(labels, expected);
 }
 
-TEST(ShortField, MissingWhenTheFileEndsInsideIt) {
-  for (const std::string& bytes : {std::string(), std::string("\x05", 1)}) {
-    std::FILE* file = stream_of(bytes);
-    PositionStream stream;
-    start_position_stream(stream, file);
-    EXPECT_EQ(read_short_field(stream), std::nullopt);
-    EXPECT_EQ(stream.state, StreamState::kEnded);
-    EXPECT_EQ(stream.bytes_read, static_cast<long long>(bytes.size()));
-    std::fclose(file);
+// A reader over `bytes`, which it reads from a scratch file.
+struct ReaderOf {
+  explicit ReaderOf(const std::string& bytes)
+      : reader("test.pos", stream_of(bytes), 0) {}
+  PositionReader reader;
+};
+
+// Reads items until the one with `label`, and returns it.
+FieldValue read_until(PositionReader& reader, const char* label) {
+  for (;;) {
+    FieldValue value = reader.read_next_field();
+    if (std::strcmp(value.item.label, label) == 0) return value;
   }
+}
+
+TEST(PositionReader, CompleteFileReadsInLayoutOrder) {
+  const PositionFixture position = later_position();
+  ReaderOf file(encode_position(position) + "trailing bytes");
+  PositionReader& reader = file.reader;
+  // Version .. Match score P2
+  for (int value : {1, 0, 7, 1, 0, 1, 4, 2, 2, 11, 9, 3, 1, 1, 2, 7, 3, 5})
+    EXPECT_EQ(reader.read_next_field().number, value);
+  EXPECT_STREQ(reader.read_next_field().text->chars, "Carol Ann");
+  EXPECT_STREQ(reader.read_next_field().text->chars, "Dmitri");
+  EXPECT_EQ(reader.read_next_field().number, 1);  // Swap dice
+  EXPECT_EQ(reader.read_next_field().number, 1);  // Crawford
+  EXPECT_EQ(reader.read_next_field().number, 0);  // QV played last
+  EXPECT_STREQ(reader.read_next_field().text->chars, "bar/22 13/11*");
+  EXPECT_EQ(reader.read_next_field().number, -4);  // Die 1, as stored
+  EXPECT_EQ(reader.read_next_field().number, 2);   // Die 2
+  for (const auto& stored : position.board) {
+    const FieldValue value = reader.read_next_field();
+    ASSERT_TRUE(value.point);
+    EXPECT_EQ(value.point->first, stored[0] - 20);
+    EXPECT_EQ(value.point->second, stored[1] - 20);
+    EXPECT_FALSE(value.number || value.text);
+  }
+  EXPECT_EQ(reader.stop().bytes_read, 153 + 9 + 6 + 13);
+  EXPECT_EQ(reader.stop().state, ReadState::kReading);
 }
 
 TEST(CountedText, TakesLengthByteAndExactlyThatManyCharacters) {
@@ -59,58 +107,28 @@ TEST(CountedText, TakesLengthByteAndExactlyThatManyCharacters) {
     std::string chars;
     for (int i = 0; i < length; ++i)
       chars.push_back(static_cast<char>('a' + i % 26));
-    std::string bytes(1, static_cast<char>(length));
-    bytes += chars;
-    append_short_field(bytes, 0x1234);  // the field behind the text
-    std::FILE* file = stream_of(bytes);
-    PositionStream stream;
-    start_position_stream(stream, file);
-
-    const std::optional<CountedText> text = read_counted_text(stream);
-    ASSERT_TRUE(text) << "length " << length;
-    EXPECT_EQ(text->length, length);
-    EXPECT_EQ(std::string(text->chars), chars);
-    EXPECT_EQ(stream.bytes_read, 1 + length);
-    EXPECT_EQ(read_short_field(stream), 0x1234) << "length " << length;
-    std::fclose(file);
+    PositionFixture position = sample_position();
+    counted_text(position, "Player 1") = chars;
+    counted_text(position, "Player 2") = "Bob";
+    ReaderOf file(encode_position(position));
+    const FieldValue text = read_until(file.reader, "Player 1");
+    ASSERT_TRUE(text.text) << "length " << length;
+    EXPECT_EQ(text.text->length, length);
+    EXPECT_EQ(std::string(text.text->chars), chars);
+    EXPECT_EQ(file.reader.stop().bytes_read, 36 + 1 + length);
+    EXPECT_STREQ(file.reader.read_next_field().text->chars, "Bob")
+        << "length " << length;
   }
 }
 
 TEST(CountedText, KeepsBytesBehindAZeroByte) {
-  std::FILE* file =
-      stream_of(std::string("\x05"
-                            "ab\0cd",
-                            6));
-  PositionStream stream;
-  start_position_stream(stream, file);
-  const std::optional<CountedText> text = read_counted_text(stream);
-  ASSERT_TRUE(text);
-  EXPECT_EQ(std::string(text->chars, 6), std::string("ab\0cd\0", 6));
-  std::fclose(file);
-}
-
-TEST(CountedText, MissingWhenCharactersAreCutShort) {
-  struct Case {
-    std::string bytes;
-    long long bytes_read;
-  };
-  const Case cases[] = {
-      {"", 0},
-      {"\x05", 1},
-      {"\x05"
-       "abcd",
-       5},
-      {"\xff" + std::string(254, 'x'), 255},
-  };
-  for (const Case& c : cases) {
-    std::FILE* file = stream_of(c.bytes);
-    PositionStream stream;
-    start_position_stream(stream, file);
-    EXPECT_EQ(read_counted_text(stream), std::nullopt);
-    EXPECT_EQ(stream.state, StreamState::kEnded);
-    EXPECT_EQ(stream.bytes_read, c.bytes_read);
-    std::fclose(file);
-  }
+  PositionFixture position = sample_position();
+  counted_text(position, "Last move") = std::string("ab\0cd", 5);
+  ReaderOf file(encode_position(position));
+  const FieldValue text = read_until(file.reader, "Last move");
+  ASSERT_TRUE(text.text);
+  EXPECT_EQ(text.text->length, 5);
+  EXPECT_EQ(std::string(text.text->chars, 6), std::string("ab\0cd\0", 6));
 }
 
 TEST(BoardPoint, RemovesTheBiasFromBothValues) {
@@ -124,96 +142,138 @@ TEST(BoardPoint, RemovesTheBiasFromBothValues) {
       {0x7fff, 0, 32747, -20}, {0x8000, 0xffff, -32788, -21},
   };
   for (const Case& c : cases) {
-    std::string bytes;
-    append_short_field(bytes, c.first_stored);
-    append_short_field(bytes, c.second_stored);
-    std::FILE* file = stream_of(bytes);
-    PositionStream stream;
-    start_position_stream(stream, file);
-    const std::optional<BoardPoint> point = read_board_point(stream);
-    ASSERT_TRUE(point);
-    EXPECT_EQ(point->first, c.first);
-    EXPECT_EQ(point->second, c.second);
-    EXPECT_EQ(stream.bytes_read, 4);
-    std::fclose(file);
+    PositionFixture position = sample_position();
+    position.board[3] = {c.first_stored, c.second_stored};
+    ReaderOf file(encode_position(position));
+    for (int point = 0; point < 3; ++point)
+      read_until(file.reader, "board point");
+    const FieldValue value = file.reader.read_next_field();
+    EXPECT_EQ(value.item.board_point, 3);
+    ASSERT_TRUE(value.point);
+    EXPECT_EQ(value.point->first, c.first);
+    EXPECT_EQ(value.point->second, c.second);
   }
 }
 
-TEST(BoardPoint, MissingWithOnlyItsFirstValue) {
-  std::FILE* file = stream_of(std::string("\x14\x00\x14", 3));
-  PositionStream stream;
-  start_position_stream(stream, file);
-  EXPECT_EQ(read_board_point(stream), std::nullopt);
-  EXPECT_EQ(stream.state, StreamState::kEnded);
-  EXPECT_EQ(stream.bytes_read, 3);
-  std::fclose(file);
+// Cuts a complete file at every length: every item the cut file holds whole
+// has its value, every other one has none, and the reader says it ended
+// after exactly the bytes there were, before or in the first item it lacks.
+TEST(PositionReader, FileCutAtEveryLength) {
+  const PositionFixture position = later_position();
+  const std::string bytes = encode_position(position);
+  const std::vector<std::size_t> ends = item_ends(position);
+  ASSERT_EQ(ends.back(), bytes.size());
+  for (std::size_t length = 0; length < bytes.size(); ++length) {
+    SCOPED_TRACE("cut at " + std::to_string(length));
+    ReaderOf file(bytes.substr(0, length));
+    int first_lacking = -1;
+    for (int index = 0; index < kLayoutItems; ++index) {
+      const FieldValue value = file.reader.read_next_field();
+      const bool has_value = value.number || value.text || value.point;
+      const bool whole = ends[static_cast<std::size_t>(index)] <= length;
+      EXPECT_EQ(has_value, whole) << "item " << index;
+      if (!whole && first_lacking < 0) first_lacking = index;
+    }
+    const ReadStop& stop = file.reader.stop();
+    EXPECT_EQ(stop.state, ReadState::kEnded);
+    EXPECT_EQ(stop.bytes_read, static_cast<long long>(length));
+    const LayoutItem lacking = layout_item(first_lacking);
+    EXPECT_STREQ(stop.item.label, lacking.label);
+    EXPECT_EQ(stop.item.board_point, lacking.board_point);
+    const std::size_t start =
+        first_lacking == 0 ? 0
+                           : ends[static_cast<std::size_t>(first_lacking - 1)];
+    EXPECT_EQ(stop.inside_item, length > start);
+  }
 }
 
-TEST(PositionStream, StaysStoppedAfterAShortRead) {
+TEST(PositionReader, StaysStoppedAfterAShortRead) {
   std::FILE* file = stream_of(std::string("\x01", 1));
-  PositionStream stream;
-  start_position_stream(stream, file);
-  EXPECT_EQ(read_short_field(stream), std::nullopt);
+  PositionReader reader("test.pos", file, 0);
+  EXPECT_FALSE(reader.read_next_field().number);
   // Bytes that turn up later are not read: the file stays where it ended.
   std::fseek(file, 0, SEEK_END);
-  ASSERT_EQ(std::fwrite("\x03\x00\x03", 1, 3, file), 3u);
+  ASSERT_EQ(std::fwrite("\x03\x00\x03\x00\x03", 1, 5, file), 5u);
   std::fseek(file, 1, SEEK_SET);
-  EXPECT_EQ(read_short_field(stream), std::nullopt);
-  EXPECT_EQ(read_counted_text(stream), std::nullopt);
-  EXPECT_EQ(read_board_point(stream), std::nullopt);
-  EXPECT_EQ(stream.bytes_read, 1);
-  EXPECT_EQ(stream.state, StreamState::kEnded);
-  std::fclose(file);
+  for (int index = 1; index < kLayoutItems; ++index) {
+    const FieldValue value = reader.read_next_field();
+    EXPECT_FALSE(value.number || value.text || value.point) << index;
+  }
+  EXPECT_EQ(reader.stop().bytes_read, 1);
+  EXPECT_EQ(reader.stop().state, ReadState::kEnded);
+  EXPECT_STREQ(reader.stop().item.label, "Version");
+  EXPECT_TRUE(reader.stop().inside_item);
 }
 
-TEST(PositionStream, ReportsReadErrorsWithTheSystemsReason) {
+TEST(PositionReader, ReportsReadErrorsWithTheSystemsReason) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows does not open a directory as a file";
 #else
-  std::FILE* directory = std::fopen(".", "rb");
-  ASSERT_NE(directory, nullptr);
-  PositionStream stream;
-  start_position_stream(stream, directory);
-  EXPECT_EQ(read_short_field(stream), std::nullopt);
-  EXPECT_EQ(stream.state, StreamState::kFailed);
-  EXPECT_EQ(stream.error, EISDIR);
-  EXPECT_EQ(stream.bytes_read, 0);
-  std::fclose(directory);
+  PositionReader reader("directory", std::fopen(".", "rb"), 0);
+  ASSERT_TRUE(reader.is_open());
+  EXPECT_FALSE(reader.read_next_field().number);
+  EXPECT_EQ(reader.stop().state, ReadState::kFailed);
+  EXPECT_EQ(reader.stop().error, EISDIR);
+  EXPECT_EQ(reader.stop().bytes_read, 0);
+  EXPECT_FALSE(reader.stop().inside_item);
 #endif
 }
 
-TEST(PositionFile, CompleteFileReadsInLayoutOrder) {
-  const PositionFixture position = later_position();
-  const std::string bytes = encode_position(position) + "trailing bytes";
-  std::FILE* file = stream_of(bytes);
-  PositionStream stream;
-  start_position_stream(stream, file);
-  // Version .. Match score P2
-  for (int value : {1, 0, 7, 1, 0, 1, 4, 2, 2, 11, 9, 3, 1, 1, 2, 7, 3, 5})
-    EXPECT_EQ(read_short_field(stream), value);
-  EXPECT_EQ(std::string(read_counted_text(stream)->chars), "Carol Ann");
-  EXPECT_EQ(std::string(read_counted_text(stream)->chars), "Dmitri");
-  EXPECT_EQ(read_short_field(stream), 1);  // Swap dice
-  EXPECT_EQ(read_short_field(stream), 1);  // Crawford
-  EXPECT_EQ(read_short_field(stream), 0);  // QV played last
-  EXPECT_EQ(std::string(read_counted_text(stream)->chars), "bar/22 13/11*");
-  EXPECT_EQ(read_short_field(stream), -4);  // Die 1
-  EXPECT_EQ(read_short_field(stream), 2);   // Die 2
-  for (const auto& stored : position.board) {
-    const std::optional<BoardPoint> value = read_board_point(stream);
-    ASSERT_TRUE(value);
-    EXPECT_EQ(value->first, stored[0] - 20);
-    EXPECT_EQ(value->second, stored[1] - 20);
-  }
-  EXPECT_EQ(stream.bytes_read, 153 + 9 + 6 + 13);
-  EXPECT_EQ(stream.state, StreamState::kReading);
-  EXPECT_EQ(std::fgetc(file), 't');
-  std::fclose(file);
+TEST(PositionReader, KeepsTheReasonAFileDidNotOpen) {
+  PositionReader reader("missing.pos", nullptr, ENOENT);
+  EXPECT_FALSE(reader.is_open());
+  EXPECT_EQ(reader.open_error(), ENOENT);
+  EXPECT_STREQ(reader.name(), "missing.pos");
 }
 
-// From a pipe, a whole file is read and at most one buffer past its board:
-// the stream's own buffer, not one the C library would size for the pipe.
-TEST(PositionFile, ReadsLittlePastTheBoardOfAPipe) {
+#ifdef __GLIBC__
+// A file whose reads the test sees: each call's size, and the bytes handed
+// out.
+struct CountedSource {
+  std::string bytes;
+  std::size_t offset = 0;
+  std::vector<std::size_t> asked;
+};
+
+ssize_t counted_read(void* cookie, char* buffer, std::size_t size) {
+  auto* source = static_cast<CountedSource*>(cookie);
+  source->asked.push_back(size);
+  const std::size_t count =
+      std::min(size, source->bytes.size() - source->offset);
+  std::memcpy(buffer, source->bytes.data() + source->offset, count);
+  source->offset += count;
+  return static_cast<ssize_t>(count);
+}
+#endif
+
+// A whole file with its longest texts comes in with one read of a
+// kilobyte, and no more is read behind the board: a pipe loses at most a
+// kilobyte behind it.
+TEST(PositionReader, ReadsAWholeFileWithOneReadOfAKilobyte) {
+#ifdef __GLIBC__
+  PositionFixture position = later_position();
+  set_texts(position, std::string(255, 'a'), std::string(255, 'b'),
+            std::string(255, 'c'));
+  CountedSource source;
+  source.bytes = encode_position(position) + std::string(5000, 'z');
+  ASSERT_EQ(source.bytes.size(), 918u + 5000u);
+  std::FILE* file =
+      fopencookie(&source, "rb", {counted_read, nullptr, nullptr, nullptr});
+  ASSERT_NE(file, nullptr);
+  {
+    PositionReader reader("cookie.pos", file, 0);
+    for (int index = 0; index < kLayoutItems; ++index) reader.read_next_field();
+    EXPECT_EQ(reader.stop().state, ReadState::kReading);
+  }
+  EXPECT_EQ(source.asked, std::vector<std::size_t>{1024});
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to watch the reads";
+#endif
+}
+
+// From a pipe, a whole file is read and at most a kilobyte past its board:
+// the reader's own buffer, not one the C library would size for the pipe.
+TEST(PositionReader, ReadsLittlePastTheBoardOfAPipe) {
 #ifdef _WIN32
   GTEST_SKIP() << "pipes are not files to open there";
 #else
@@ -227,30 +287,19 @@ TEST(PositionFile, ReadsLittlePastTheBoardOfAPipe) {
             static_cast<ssize_t>(behind.size()));
   close(ends[1]);
   const int left_over = dup(ends[0]);
-  std::FILE* file = fdopen(ends[0], "rb");
-  ASSERT_NE(file, nullptr);
-  PositionStream stream;
-  start_position_stream(stream, file);
-  for (const FieldLayout& field : kFieldLayout) {
-    if (field.encoding == FieldEncoding::kShortField) {
-      ASSERT_TRUE(read_short_field(stream));
-    } else {
-      ASSERT_TRUE(read_counted_text(stream));
-    }
+  {
+    PositionReader reader("pipe", fdopen(ends[0], "rb"), 0);
+    ASSERT_TRUE(reader.is_open());
+    for (int index = 0; index < kLayoutItems; ++index) reader.read_next_field();
+    EXPECT_EQ(reader.stop().state, ReadState::kReading);
   }
-  for (int point = 0; point < kBoardPoints; ++point)
-    ASSERT_TRUE(read_board_point(stream));
-  std::fclose(file);
-
   std::size_t unread = 0;
   char chunk[4096];
   ssize_t got;
   while ((got = read(left_over, chunk, sizeof chunk)) > 0)
     unread += static_cast<std::size_t>(got);
   close(left_over);
-  const std::size_t read_behind = behind.size() - unread;
-  EXPECT_LE(read_behind, static_cast<std::size_t>(kReadBufferSize));
-  EXPECT_LE(kReadBufferSize, 1024);
+  EXPECT_LE(behind.size() - unread, 1024u);
 #endif
 }
 

@@ -132,19 +132,39 @@ bool named_position(const std::string& name, PositionFixture& position) {
 
 std::string encode_position(const PositionFixture& position) {
   std::string bytes;
-  for (int field = 0; field < kFieldCount; ++field) {
-    const auto index = static_cast<std::size_t>(field);
-    if (kFieldLayout[field].encoding == FieldEncoding::kShortField) {
-      append_short_field(bytes, position.stored[index]);
-    } else {
-      append_counted_text(bytes, position.texts[index]);
+  for (int index = 0; index < kLayoutItems; ++index) {
+    const LayoutItem item = layout_item(index);
+    const auto field = static_cast<std::size_t>(index);
+    switch (item.encoding) {
+      case FieldEncoding::kShortField:
+        append_short_field(bytes, position.stored[field]);
+        break;
+      case FieldEncoding::kCountedText:
+        append_counted_text(bytes, position.texts[field]);
+        break;
+      case FieldEncoding::kBoardPoint: {
+        const auto& point =
+            position.board[static_cast<std::size_t>(item.board_point)];
+        append_short_field(bytes, point[0]);
+        append_short_field(bytes, point[1]);
+        break;
+      }
     }
   }
-  for (const auto& point : position.board) {
-    append_short_field(bytes, point[0]);
-    append_short_field(bytes, point[1]);
-  }
   return bytes;
+}
+
+std::vector<std::size_t> item_ends(const PositionFixture& position) {
+  std::vector<std::size_t> ends;
+  std::size_t end = 0;
+  for (int index = 0; index < kLayoutItems; ++index) {
+    const FieldEncoding encoding = layout_item(index).encoding;
+    end += static_cast<std::size_t>(fixed_item_bytes(encoding));
+    if (encoding == FieldEncoding::kCountedText)
+      end += position.texts[static_cast<std::size_t>(index)].size();
+    ends.push_back(end);
+  }
+  return ends;
 }
 
 std::FILE* stream_of(const std::string& bytes) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "position_file.h"
 
@@ -43,6 +44,8 @@ PositionFixture later_position();
 bool named_position(const std::string& name, PositionFixture& position);
 
 std::string encode_position(const PositionFixture& position);
+// Where each item of the layout ends in encode_position(position).
+std::vector<std::size_t> item_ends(const PositionFixture& position);
 void append_short_field(std::string& bytes, int stored);
 
 // A stream that reads exactly `bytes`, then ends.

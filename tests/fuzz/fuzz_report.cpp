@@ -1,6 +1,8 @@
 // libFuzzer target: the whole report over two position files cut from one
-// input. The first two bytes (little-endian) give the first file's length,
-// clamped to what follows; the rest is the second file.
+// input. The first byte picks the display: odd for a terminal's (texts and
+// names escaped), even for texts as stored. The next two bytes
+// (little-endian) give the first file's length, clamped to what follows;
+// the rest is the second file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +10,8 @@
 #include <string_view>
 
 #include "compare_report.h"
+#include "output_stream.h"
+#include "position_file.h"
 
 namespace {
 
@@ -15,15 +19,15 @@ namespace {
 // when the file ends before one of them.
 std::size_t complete_length(const std::uint8_t* data, std::size_t size) {
   std::size_t offset = 0;
-  for (const FieldLayout& field : kFieldLayout) {
-    if (field.encoding == FieldEncoding::kShortField) {
-      offset += kShortFieldBytes;
-    } else {
+  for (int index = 0; index < kLayoutItems; ++index) {
+    const FieldEncoding encoding = layout_item(index).encoding;
+    if (encoding == FieldEncoding::kCountedText) {
       if (offset >= size) return 0;
-      offset += 1 + data[offset];
+      offset += data[offset];
     }
+    offset += static_cast<std::size_t>(fixed_item_bytes(encoding));
   }
-  return offset + static_cast<std::size_t>(kBoardPoints * kBoardPointBytes);
+  return offset;
 }
 
 bool is_complete(const std::uint8_t* data, std::size_t size) {
@@ -41,60 +45,85 @@ std::FILE* memory_input(const std::uint8_t* data, std::size_t size,
   return file;
 }
 
-}  // namespace
+std::FILE* memory_output(char** text, std::size_t* size) {
+  std::FILE* file = open_memstream(text, size);
+  if (file == nullptr) std::abort();
+  return file;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
-                                      std::size_t size) {
-  if (size < 2) return 0;
-  std::size_t first_size = data[0] + 256U * data[1];
-  data += 2;
-  size -= 2;
-  if (first_size > size) first_size = size;
-  const std::uint8_t* second = data + first_size;
-  const std::size_t second_size = size - first_size;
-
-  char* out_text = nullptr;
-  std::size_t out_size = 0;
-  char* diagnostics_text = nullptr;
-  std::size_t diagnostics_size = 0;
-  OutputStream out{open_memstream(&out_text, &out_size),
-                   TextDisplay::kAsStored};
-  OutputStream diagnostics{open_memstream(&diagnostics_text, &diagnostics_size),
-                           TextDisplay::kEscaped};
-  if (out.file == nullptr || diagnostics.file == nullptr) std::abort();
-
-  char spare[2][1];
-  std::FILE* first_file = memory_input(data, first_size, spare[0]);
-  std::FILE* second_file = memory_input(second, second_size, spare[1]);
-  PositionStream first_stream;
-  PositionStream second_stream;
-  start_position_stream(first_stream, first_file);
-  start_position_stream(second_stream, second_file);
-  const int status =
-      write_compare_report(out, diagnostics, {"first.pos", &first_stream},
-                           {"second.pos", &second_stream});
-  std::fclose(first_file);
-  std::fclose(second_file);
-  if (!close_output(out, diagnostics, "standard output")) std::abort();
-  std::fclose(diagnostics.file);
-
-  const bool complete =
-      is_complete(data, first_size) && is_complete(second, second_size);
-  if (status != (complete ? 0 : 1)) std::abort();
-  if ((diagnostics_size == 0) != complete) std::abort();
-  // Whatever the texts hold, the report ends in the 26 board rows.
+// Whatever the texts hold, the report ends in the 26 board rows.
+void check_board_rows(std::string_view report) {
   std::size_t rows = 0;
-  for (std::size_t end = out_size; rows < kBoardPoints && end > 0; ++rows) {
+  for (std::size_t end = report.size(); rows < kBoardPoints && end > 0;
+       ++rows) {
     std::size_t start = end - 1;
-    while (start > 0 && out_text[start - 1] != '\n') --start;
-    const std::string_view row(out_text + start, end - start);
+    while (start > 0 && report[start - 1] != '\n') --start;
+    const std::string_view row = report.substr(start, end - start);
     if (row.size() < 12 || row.back() != '\n' ||
         row.find("  |  ") == std::string_view::npos)
       std::abort();
     end = start;
   }
   if (rows != kBoardPoints) std::abort();
+}
 
+// Escaped, no text or name holds a control character: the only ones are
+// the program's own tabs and line feeds, so the lines are those it wrote.
+void check_escaped(std::string_view text, std::size_t expected_lines) {
+  std::size_t lines = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n') ++lines;
+    if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7f)
+      std::abort();
+  }
+  if (lines != expected_lines) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  if (size < 3) return 0;
+  const TextDisplay display =
+      (data[0] & 1) != 0 ? TextDisplay::kEscaped : TextDisplay::kAsStored;
+  std::size_t first_size = data[1] + 256U * data[2];
+  data += 3;
+  size -= 3;
+  if (first_size > size) first_size = size;
+  const std::uint8_t* second_data = data + first_size;
+  const std::size_t second_size = size - first_size;
+
+  char* out_text = nullptr;
+  std::size_t out_size = 0;
+  char* diagnostics_text = nullptr;
+  std::size_t diagnostics_size = 0;
+  OutputStream out(memory_output(&out_text, &out_size), "standard output",
+                   display);
+  OutputStream diagnostics(memory_output(&diagnostics_text, &diagnostics_size),
+                           "standard error", display);
+  char spare[2][1];
+  bool complete;
+  {
+    PositionReader first("first\x1b.pos",
+                         memory_input(data, first_size, spare[0]), 0);
+    PositionReader second("second.pos",
+                          memory_input(second_data, second_size, spare[1]), 0);
+    complete = compare_position_files(out, diagnostics, first, second);
+  }
+  if (!close_output(out, diagnostics) || !diagnostics.close()) std::abort();
+
+  const bool first_complete = is_complete(data, first_size);
+  const bool second_complete = is_complete(second_data, second_size);
+  if (complete != (first_complete && second_complete)) std::abort();
+  if ((diagnostics_size == 0) != complete) std::abort();
+  const std::string_view report(out_text, out_size);
+  check_board_rows(report);
+  if (display == TextDisplay::kEscaped) {
+    check_escaped(report, 1 + kLayoutItems);
+    check_escaped(std::string_view(diagnostics_text, diagnostics_size),
+                  std::size_t{!first_complete} + std::size_t{!second_complete});
+  }
   std::free(out_text);
   std::free(diagnostics_text);
   return 0;

@@ -1,0 +1,99 @@
+// Writing: the streams the program writes to, and the lines it writes.
+#ifndef POSCOMPARE_OUTPUT_STREAM_H_
+#define POSCOMPARE_OUTPUT_STREAM_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+
+// How bytes that come from outside the program (the texts of a file, file
+// names, the program's name) are shown.
+enum class TextDisplay {
+  kAsStored,  // exactly as stored, byte for byte
+  kEscaped,   // so that they cannot act on a terminal: "\e", "\x9b", ...
+};
+
+// A stream the program writes to. The first call that fails is remembered
+// with the system's reason, and nothing more is written after it.
+class OutputStream {
+ public:
+  // `name` is how messages name the stream ("standard output"). With
+  // `flush_each_write`, each write is flushed at once, so that the stream's
+  // buffer never holds part of a character when it fills.
+  OutputStream(std::FILE* file, const char* name, TextDisplay display,
+               bool flush_each_write = false);
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+
+  // Hands the bytes to the C library in one call.
+  void write(const char* bytes, std::size_t count);
+  // Hands everything written so far to the system.
+  void flush();
+  // Flushes and closes the stream. Returns false when anything written to
+  // it was lost; error() then says why.
+  bool close();
+
+  const char* name() const { return name_; }
+  TextDisplay display() const { return display_; }
+  bool failed() const { return failed_; }
+  int error() const { return error_; }  // errno at the failed call; may be 0
+
+ private:
+  void check(bool succeeded, int saved_errno);
+
+  std::FILE* file_;
+  const char* name_;
+  TextDisplay display_;
+  bool flush_each_write_;
+  bool failed_ = false;
+  int error_ = 0;
+};
+
+// Room for the longest line of the report, and for a message that names a
+// file by a long path.
+constexpr std::size_t kLineCapacity = 16 * 1024;
+
+// One line of output, put together here and handed to its stream with one
+// call, so that on an unbuffered stream a line is one write to the system.
+// Numbers are formatted here by hand rather than through printf, which
+// would cost far more instructions than the rest of the report (see the
+// instruction targets in bench/run).
+class OutputLine {
+ public:
+  explicit OutputLine(OutputStream& out) : out_(out) {}
+  OutputLine(const OutputLine&) = delete;
+  OutputLine& operator=(const OutputLine&) = delete;
+
+  void add(char c);
+  // The program's own text.
+  void add(const char* text);
+  // Text from outside, up to its zero byte, as the stream's display shows
+  // it. A text longer than the line's room goes out in more than one call,
+  // each ending on a whole character.
+  void add_shown(const char* text);
+  // Like printf's "%*d" with `width`, or "-" right-aligned for a value
+  // that is lacking.
+  void add_number(std::optional<int> value, std::size_t width);
+  // Hands the line to the stream.
+  void write();
+
+ private:
+  void make_room(std::size_t count);
+
+  OutputStream& out_;
+  std::size_t length_ = 0;
+  char chars_[kLineCapacity];
+};
+
+// The system's reason for `error`, or `fallback` when there is none.
+const char* system_reason(int error, const char* fallback);
+
+// "poscompare: NAME: REASON" and a line feed, in one call.
+void write_problem(OutputStream& diagnostics, const char* name,
+                   const char* reason);
+
+// Closes `out`. Returns false, and says why on `diagnostics`, when anything
+// written to it was lost.
+bool close_output(OutputStream& out, OutputStream& diagnostics);
+
+#endif  // POSCOMPARE_OUTPUT_STREAM_H_

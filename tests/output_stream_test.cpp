@@ -1,0 +1,215 @@
+#include "output_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "compare_report.h"
+#include "position_file.h"
+#include "test_fixtures.h"
+
+namespace {
+
+#ifdef __GLIBC__
+// A stream whose writes the test sees, each call on its own, and which
+// fails the calls it is told to fail.
+struct Sink {
+  int error = 0;          // errno of a failing call
+  int failing_calls = 0;  // how many calls fail, from the first; -1: all
+  std::vector<std::string> writes;  // what each call got
+  int calls = 0;
+};
+
+ssize_t sink_write(void* cookie, const char* bytes, std::size_t size) {
+  auto* sink = static_cast<Sink*>(cookie);
+  ++sink->calls;
+  if (sink->failing_calls < 0 || sink->calls <= sink->failing_calls) {
+    // Nothing written, as write(2) would leave it; glibc takes a -1 from a
+    // cookie for a count.
+    errno = sink->error;
+    return 0;
+  }
+  sink->writes.emplace_back(bytes, size);
+  return static_cast<ssize_t>(size);
+}
+
+// With `buffer`, of `size` bytes, as the stream's buffer.
+std::FILE* open_sink(Sink& sink, int buffering, char* buffer = nullptr,
+                     std::size_t size = 0) {
+  std::FILE* file =
+      fopencookie(&sink, "wb", {nullptr, sink_write, nullptr, nullptr});
+  if (file == nullptr || std::setvbuf(file, buffer, buffering, size) != 0)
+    std::abort();
+  return file;
+}
+#endif
+
+// The report of the two examples' fixtures to `out`, and the messages of
+// closing it.
+std::string report_and_close(OutputStream& out) {
+  std::FILE* diagnostics_file = open_capture();
+  OutputStream diagnostics(diagnostics_file, "standard error",
+                           TextDisplay::kAsStored);
+  {
+    PositionReader first("first.pos",
+                         stream_of(encode_position(sample_position())), 0);
+    PositionReader second("second.pos",
+                          stream_of(encode_position(later_position())), 0);
+    EXPECT_TRUE(compare_position_files(out, diagnostics, first, second));
+  }
+  EXPECT_FALSE(close_output(out, diagnostics));
+  return close_capture(diagnostics_file);
+}
+
+// Whatever the stream's buffering, the first write the system refuses is
+// the last one made, and its reason is the one the message gives. A
+// line-buffered stream's fwrite reports success when the flush at a line
+// feed fails, as a terminal that hung up makes it.
+TEST(OutputStream, FirstFailureIsTheLastWriteAndGivesTheReason) {
+#ifdef __GLIBC__
+  struct Case {
+    const char* name;
+    int buffering;
+    int error;
+    int failing_calls;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"line-buffered, every call fails", _IOLBF, EIO, -1,
+       "poscompare: standard output: Input/output error\n"},
+      {"unbuffered, every call fails", _IONBF, EIO, -1,
+       "poscompare: standard output: Input/output error\n"},
+      {"fully buffered, every call fails", _IOFBF, ENOSPC, -1,
+       "poscompare: standard output: No space left on device\n"},
+      {"line-buffered, a full pipe", _IOLBF, EAGAIN, 1,
+       "poscompare: standard output: Resource temporarily unavailable\n"},
+      {"unbuffered, a full pipe", _IONBF, EAGAIN, 1,
+       "poscompare: standard output: Resource temporarily unavailable\n"},
+      {"line-buffered, no reason", _IOLBF, 0, -1,
+       "poscompare: standard output: write error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sink sink;
+    sink.error = c.error;
+    sink.failing_calls = c.failing_calls;
+    OutputStream out(open_sink(sink, c.buffering), "standard output",
+                     TextDisplay::kAsStored);
+    EXPECT_EQ(report_and_close(out), c.message);
+    EXPECT_EQ(sink.calls, 1);
+    EXPECT_TRUE(sink.writes.empty());
+    EXPECT_TRUE(out.failed());
+    EXPECT_EQ(out.error(), c.error);
+  }
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to fail a write";
+#endif
+}
+
+// On an unbuffered stream each line of the report, and each message, is
+// one write to the system.
+TEST(OutputStream, EachLineAndMessageIsOneWrite) {
+#ifdef __GLIBC__
+  Sink sink;
+  OutputStream out(open_sink(sink, _IONBF), "standard output",
+                   TextDisplay::kEscaped);
+  std::FILE* diagnostics_file = open_capture();
+  OutputStream diagnostics(diagnostics_file, "d", TextDisplay::kAsStored);
+  {
+    PositionReader first("a\x1b.pos",
+                         stream_of(encode_position(sample_position())), 0);
+    PositionReader second("b.pos", stream_of(""), 0);
+    EXPECT_FALSE(compare_position_files(out, diagnostics, first, second));
+  }
+  ASSERT_EQ(sink.writes.size(), 53u);
+  EXPECT_EQ(sink.writes[0], "\t\ta\\e.pos\tb.pos\n");
+  for (const std::string& line : sink.writes) {
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+  }
+  EXPECT_TRUE(close_output(out, diagnostics));
+  (void)close_capture(diagnostics_file);
+
+  Sink message_sink;
+  OutputStream messages(open_sink(message_sink, _IONBF), "standard error",
+                        TextDisplay::kEscaped);
+  write_problem(messages, "x\x1b]0;t\x07.pos", "No such file or directory");
+  EXPECT_EQ(message_sink.writes,
+            std::vector<std::string>{"poscompare: x\\e]0;t\\x07.pos: No such "
+                                     "file or directory\n"});
+  EXPECT_TRUE(messages.close());
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to watch the writes";
+#endif
+}
+
+// A name longer than a line's room is written whole, in pieces that each
+// end on a whole character; flushed after each write, a stream's buffer
+// never cuts a character in two when it fills.
+TEST(OutputStream, LongNameGoesOutInWholeCharacters) {
+#ifdef __GLIBC__
+  // Placed so that a buffer of 64 KiB fills in the middle of a character.
+  std::string name = "ab";
+  std::string shown = "ab";
+  while (name.size() < 5 * kLineCapacity) {
+    name += "\xe5\xb1\x80\x1b";
+    shown += "\xe5\xb1\x80\\e";
+  }
+  for (const bool flush_each_write : {true, false}) {
+    SCOPED_TRACE(flush_each_write ? "flushed after each write" : "buffered");
+    Sink sink;
+    std::vector<char> buffer(std::size_t{1} << 16);
+    OutputStream out(open_sink(sink, _IOFBF, buffer.data(), buffer.size()),
+                     "standard output", TextDisplay::kEscaped,
+                     flush_each_write);
+    OutputLine line(out);
+    line.add("\t\t");
+    line.add_shown(name.c_str());
+    line.add('\n');
+    line.write();
+    ASSERT_TRUE(out.close());
+    std::string written;
+    bool cut_character = false;
+    for (const std::string& piece : sink.writes) {
+      written += piece;
+      const auto first = static_cast<unsigned char>(piece[0]);
+      if (first >= 0x80 && first <= 0xbf) cut_character = true;
+    }
+    EXPECT_EQ(written, "\t\t" + shown + "\n");
+    EXPECT_EQ(cut_character, !flush_each_write);
+    if (flush_each_write) {
+      EXPECT_GT(sink.writes.size(), 1u);
+      for (const std::string& piece : sink.writes)
+        EXPECT_LE(piece.size(), kLineCapacity);
+    }
+  }
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to watch the writes";
+#endif
+}
+
+// Output to a device that is full: a buffered stream fails when it is
+// flushed, an unbuffered one at its first line; either way the reason is
+// the system's, said once.
+TEST(OutputStream, DeviceThatIsFull) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no /dev/full";
+#else
+  for (const bool buffered : {true, false}) {
+    SCOPED_TRACE(buffered ? "buffered" : "unbuffered");
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    if (!buffered) {
+      ASSERT_EQ(std::setvbuf(full, nullptr, _IONBF, 0), 0);
+    }
+    OutputStream out(full, "standard output", TextDisplay::kAsStored);
+    EXPECT_EQ(report_and_close(out),
+              "poscompare: standard output: No space left on device\n");
+    EXPECT_EQ(out.error(), ENOSPC);
+  }
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "terminal_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Every character of `text` as a terminal is shown it.
+std::string shown_for_terminal(const std::string& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t available = text.size();
+  std::string shown;
+  while (available > 0) {
+    const ShownCharacter character = shown_character(bytes, available);
+    EXPECT_GE(character.consumed, 1u);
+    EXPECT_LE(character.consumed, available);
+    EXPECT_LE(character.length, sizeof character.chars);
+    shown.append(character.chars, character.length);
+    bytes += character.consumed;
+    available -= character.consumed;
+  }
+  return shown;
+}
+
+TEST(TerminalText, ShowsHarmlessTextAsItIsAndEscapesTheRest) {
+  struct Case {
+    std::string stored;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain Alice 8/5 6/5", "plain Alice 8/5 6/5"},
+      {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+      {"\x1b[2J\x1b[H", "\\e[2J\\e[H"},
+      {"\x1b]0;title\x07", "\\e]0;title\\x07"},
+      {std::string("\x00\x01\x1f\x7f", 4), "\\x00\\x01\\x1f\\x7f"},
+      {" ~", " ~"},  // the ends of printable ASCII
+      {"back\\slash \\x41", "back\\\\slash \\\\x41"},
+      // Letters, CJK and emoji in UTF-8.
+      {"Jos\xc3\xa9 Zo\xc3\xab", "Jos\xc3\xa9 Zo\xc3\xab"},
+      {"\xe5\xb1\x80\xe9\x9d\xa2 \xf0\x9f\x8e\xb2",
+       "\xe5\xb1\x80\xe9\x9d\xa2 \xf0\x9f\x8e\xb2"},
+      // C1 controls, U+0080 to U+009F, and their neighbours.
+      {"\xc2\x80\xc2\x9b[2J\xc2\x9f", "\\xc2\\x80\\xc2\\x9b[2J\\xc2\\x9f"},
+      {"\xc2\xa0\xc2\xbf", "\xc2\xa0\xc2\xbf"},  // U+00A0, U+00BF
+      // Unicode's Bidi_Control characters, each, and their neighbours.
+      {"\xd8\x9c", "\\xd8\\x9c"},                // U+061C
+      {"\xd8\x9b\xd8\x9d", "\xd8\x9b\xd8\x9d"},  // U+061B, U+061D
+      {"\xe2\x80\x8e\xe2\x80\x8f",               // U+200E, U+200F
+       "\\xe2\\x80\\x8e\\xe2\\x80\\x8f"},
+      {"\xe2\x80\x8d\xe2\x80\x90",
+       "\xe2\x80\x8d\xe2\x80\x90"},  // U+200D, U+2010
+      {"a\xe2\x80\xaa"
+       "b\xe2\x80\xae",  // U+202A, U+202E
+       "a\\xe2\\x80\\xaab\\xe2\\x80\\xae"},
+      {"\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad",  // U+202B to U+202D
+       "\\xe2\\x80\\xab\\xe2\\x80\\xac\\xe2\\x80\\xad"},
+      {"\xe2\x80\xa9\xe2\x80\xaf",
+       "\xe2\x80\xa9\xe2\x80\xaf"},  // U+2029, U+202F
+      {"\xe2\x81\xa6\xe2\x81\xa9",   // U+2066, U+2069
+       "\\xe2\\x81\\xa6\\xe2\\x81\\xa9"},
+      {"\xe2\x81\xa7\xe2\x81\xa8",  // U+2067, U+2068
+       "\\xe2\\x81\\xa7\\xe2\\x81\\xa8"},
+      {"\xe2\x81\xa5\xe2\x81\xaa",
+       "\xe2\x81\xa5\xe2\x81\xaa"},  // U+2065, U+206A
+      // The ends of each length of UTF-8.
+      {"\xdf\xbf", "\xdf\xbf"},                  // U+07FF
+      {"\xe0\xa0\x80", "\xe0\xa0\x80"},          // U+0800
+      {"\xed\x9f\xbf", "\xed\x9f\xbf"},          // U+D7FF
+      {"\xee\x80\x80", "\xee\x80\x80"},          // U+E000
+      {"\xef\xbf\xbf", "\xef\xbf\xbf"},          // U+FFFF
+      {"\xf0\x90\x80\x80", "\xf0\x90\x80\x80"},  // U+10000
+      {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},  // U+10FFFF
+      // Bytes that are not UTF-8, each shown as a byte of its own.
+      {"\xff\xfe", "\\xff\\xfe"},
+      {"\x80 \xbf", "\\x80 \\xbf"},  // continuation bytes alone
+      {"\x80\x80\x80\x80", "\\x80\\x80\\x80\\x80"},
+      {"\xf5\x80\x80\x80", "\\xf5\\x80\\x80\\x80"},  // no lead above F4
+      {"\xc0\xaf\xc1\xbf", "\\xc0\\xaf\\xc1\\xbf"},  // overlong
+      {"\xe0\x9f\xbf", "\\xe0\\x9f\\xbf"},           // overlong
+      {"\xf0\x8f\xbf\xbf", "\\xf0\\x8f\\xbf\\xbf"},  // overlong
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
+      {"\xc5\x7f", "\\xc5\\x7f"},                    // second byte too low
+      {"\xc8\xc0", "\\xc8\\xc0"},                    // second byte too high
+      {"\xe4\xb8\x41", "\\xe4\\xb8A"},               // bad third byte
+      {"\xe4\xb8\x7f", "\\xe4\\xb8\\x7f"},
+      {"\xe4\xb8\xc0", "\\xe4\\xb8\\xc0"},
+      {"\xf0\x9f\x8e\x41", "\\xf0\\x9f\\x8eA"},  // bad fourth byte
+      {"\xf0\x9f\x8e\xc0", "\\xf0\\x9f\\x8e\\xc0"},
+      {"\xc3", "\\xc3"},  // cut at the end of the text
+      {"\xc3(", "\\xc3("},
+      {"\xe5\xb1", "\\xe5\\xb1"},
+      {"\xf0\x9f\x8e", "\\xf0\\x9f\\x8e"},
+      {"-", "-"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shown_for_terminal(c.stored), c.shown);
+  }
+}
+
+}  // namespace
