@@ -2,20 +2,21 @@
 # The program as a user runs it: arguments, files that are not there or not
 # files, devices, pipes, file names and output that cannot be written.
 #
-# usage: command_line_test.sh POSCOMPARE EXEC_WITHOUT_ARGS WRITE_FIXTURE
-#                             EXAMPLES GOLDEN [EMULATOR...]
+# usage: command_line_test.sh POSCOMPARE EXEC_WITHOUT_ARGS HUNG_UP_TERMINAL
+#                             WRITE_FIXTURE EXAMPLES GOLDEN [EMULATOR...]
 #
 # A cross build gives the EMULATOR command that runs its programs (and no
-# EXEC_WITHOUT_ARGS); the programs then run through it. A Windows build
+# EXEC_WITHOUT_ARGS or HUNG_UP_TERMINAL); the programs then run through it. A Windows build
 # (POSCOMPARE ends in .exe) writes CR LF line ends on its standard output
 # and standard error, which are text streams there.
 set -u
 program=$1
 exec_without_args=$2
-write_fixture=$3
-examples=$4
-golden=$5
-shift 5
+hung_up_terminal=$3
+write_fixture=$4
+examples=$5
+golden=$6
+shift 6
 emulator=("$@")
 
 tmp=$(mktemp -d)
@@ -77,6 +78,18 @@ expect() {
   if ((ok)); then passed=$((passed + 1)); fi
 }
 
+# expect_golden NAME STATUS GOLDEN STDERR_TEXT COMMAND...
+# Like expect, with a golden file of the report; with POSCOMPARE_UPDATE_GOLDEN
+# set, the run rewrites it first (review the difference before committing).
+expect_golden() {
+  local name=$1 status=$2 golden_file=$3 stderr_text=$4
+  shift 4
+  if [[ -n ${POSCOMPARE_UPDATE_GOLDEN-} ]]; then
+    "$@" 2>/dev/null | lf_text >"$golden_file"
+  fi
+  expect "$name" "$status" "$golden_file" "$stderr_text" "$@"
+}
+
 text_file() {  # text_file NAME TEXT: a file holding exactly TEXT
   printf '%s' "$2" >"$tmp/$1"
   echo "$tmp/$1"
@@ -106,11 +119,18 @@ else
     "$exec_without_args" "$poscompare"
   expect "empty program name" 255 "$(usage_of poscompare)" '' \
     bash -c 'exec -a "" "$0"' "$poscompare"
-  expect "program name not ASCII" 255 "$(usage_of $'p\xc3\xb6s\xff')" '' \
-    bash -c 'exec -a "$1" "$0"' "$poscompare" $'p\xc3\xb6s\xff'
+  for name in $'p\xc3\xb6s\xff' $'\xe9t\xc3\xa9'; do
+    expect "program name not ASCII: $(printf %q "$name")" 255 "$(usage_of "$name")" '' \
+      bash -c 'exec -a "$1" "$0"' "$poscompare" "$name"
+  done
 fi
+# The usage text is output like the report: its loss is a failure said so,
+# though the status stays that of the usage.
+expect "usage to /dev/full" 255 "$nothing" \
+  "poscompare: standard output: No space left on device"$'\n' \
+  bash -c 'exec "$0" >/dev/full' "$poscompare"
 
-expect "the examples" 0 "$golden/examples.out" '' \
+expect_golden "the examples" 0 "$golden/examples.out" '' \
   bash -c 'cd "$0" && exec "$1" opening.pos later.pos' "$examples" "$poscompare"
 
 expect "first file missing" 1 "$nothing" \
@@ -122,21 +142,49 @@ expect "both files missing" 1 "$nothing" \
 expect "output to /dev/full" 1 "$nothing" \
   "poscompare: standard output: No space left on device"$'\n' \
   bash -c 'exec "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later"
-if ((emulated)); then
-  skip "output unbuffered to /dev/full" "stdbuf would set the emulator's buffering, not the program's"
-elif stdbuf -o0 "$poscompare" 2>&1 >/dev/null | grep -q 'cannot be preloaded'; then
-  skip "output unbuffered to /dev/full" "stdbuf's library is not for the program's machine"
-else
-  expect "output unbuffered to /dev/full" 1 "$nothing" \
-    "poscompare: standard output: No space left on device"$'\n' \
-    bash -c 'exec stdbuf -o0 "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later"
-fi
+# Unbuffered, a write fails at once; line-buffered, the failed flush at a
+# line feed leaves fwrite returning success, and only the stream's error
+# flag tells.
+for buffering in 0 L; do
+  name="output to /dev/full, stdbuf -o$buffering"
+  if ((emulated)); then
+    skip "$name" "stdbuf would set the emulator's buffering, not the program's"
+  elif stdbuf -o0 "$poscompare" 2>&1 >/dev/null | grep 'cannot be preloaded' >/dev/null; then
+    skip "$name" "stdbuf's library is not for the program's machine"
+  else
+    expect "$name" 1 "$nothing" \
+      "poscompare: standard output: No space left on device"$'\n' \
+      bash -c 'exec stdbuf -o"$3" "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later" "$buffering"
+  fi
+done
 if ((windows)); then
   skip "output closed" "under Wine, writes to a closed standard output succeed"
 else
   expect "output closed" 1 "$nothing" \
     "poscompare: standard output: Bad file descriptor"$'\n' \
     bash -c 'exec "$0" "$1" "$2" >&-' "$poscompare" "$opening" "$later"
+fi
+
+# A terminal that hung up fails every write with EIO. The first failure is
+# the last write made, and its reason is the message's, though on a
+# line-buffered stream fwrite reports success when the flush fails.
+if [[ -z $hung_up_terminal ]]; then
+  skip "terminal that hung up" "no pseudo-terminal of the program's own here"
+else
+  expect "terminal that hung up" 1 "$nothing" \
+    "poscompare: standard output: Input/output error"$'\n' \
+    "$hung_up_terminal" "$poscompare" "$opening" "$later"
+  if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+    strace -f -o "$tmp/trace" -e trace=write "$hung_up_terminal" "$poscompare" "$opening" "$later" 2>/dev/null
+    writes=$(grep -c 'write(1,' "$tmp/trace")
+    if [[ $writes == 1 ]]; then
+      passed=$((passed + 1))
+    else
+      fail "terminal that hung up" "$writes writes to it, wanted the one that failed"
+    fi
+  else
+    skip "writes to a terminal that hung up" "strace cannot run here"
+  fi
 fi
 
 # The report body, header line left out, for comparing runs that name the
@@ -220,11 +268,9 @@ if ((windows)); then
 else
   # A directory opens but cannot be read: the report is whole, with every
   # value of that file shown as lacking.
-  "$poscompare" "$opening" "$opening" | sed '1d; s/\t\t[^\t]*$/\t\t-/; s/|.*/|   -   -/' \
-    >"$tmp/opening_vs_nothing"
-  expect "a directory" 1 "$tmp/opening_vs_nothing" \
-    "poscompare: $examples: Is a directory"$'\n' \
-    bash -c 'set -o pipefail; "$0" "$1" "$2" | tail -n +2' "$poscompare" "$opening" "$examples"
+  expect_golden "a directory" 1 "$golden/directory.out" \
+    "poscompare: examples: Is a directory"$'\n' \
+    bash -c 'cd "$0/.." && exec "$1" examples/opening.pos examples' "$examples" "$poscompare"
 fi
 
 # Bytes that a text stream would change are data: CR LF as Version, 0x1A
@@ -235,10 +281,9 @@ fi
   printf '\007A\r\nB\032C\n'
   tail -c +43 "$opening"
 } >"$tmp/control.pos"
-sed '1s/\t1\t/\t2573\t/; 2s/\t1\t/\t26\t/; s/Alice/A\x0d\x0aB\x1aC\x0a/' "$examples_body" \
-  >"$tmp/control_body"
-expect "CR, LF and 0x1A in a file" 0 "$tmp/control_body" '' \
-  bash -c 'set -o pipefail; "$0" "$1" "$2" | tail -n +2' "$poscompare" "$tmp/control.pos" "$later"
+cp "$later" "$tmp/later.pos"
+expect_golden "CR, LF and 0x1A in a file" 0 "$golden/control_bytes.out" '' \
+  bash -c 'cd "$0" && exec "$1" control.pos later.pos' "$tmp" "$poscompare"
 
 # File names in any script open, and show in UTF-8 as given.
 if ((windows)); then
@@ -259,10 +304,7 @@ done
 
 # A file of zeros is a complete position of zeros; the program stops at the
 # end of the board of an endless file.
-"$poscompare" "$nothing" "$nothing" 2>/dev/null | lf_text |
-  sed '1d; s/-/0/g; /^Player\|^Last move/s/0//g; 27,$s/ 0/-20/g' >"$tmp/zeros"
-expect "endless devices" 0 "$tmp/zeros" '' \
-  bash -c 'set -o pipefail; "$0" /dev/zero /dev/zero | tail -n +2' "$poscompare"
+expect_golden "endless devices" 0 "$golden/zeros.out" '' "$poscompare" /dev/zero /dev/zero
 "$poscompare" /dev/zero /dev/urandom >"$tmp/out" 2>"$tmp/err"
 status=$?
 # Random texts may hold line feeds, so count board rows, not lines.
@@ -285,14 +327,20 @@ else
   cat "$tmp/out"
 fi
 
-# A reader that goes away: the program ends quietly, killed by SIGPIPE or
-# done before it notices.
-(sleep 0.2; exec "$poscompare" "$opening" "$later" 2>"$tmp/err"; ) | true
-status=${PIPESTATUS[0]}
-if [[ ($status == 141 || $status == 0) && ! -s $tmp/err ]]; then
-  passed=$((passed + 1))
+# A reader that goes away: the program ends quietly, killed by SIGPIPE. The
+# reader closes its end, then lets the program start.
+if ((windows)); then
+  skip "closed pipe" "Windows has no SIGPIPE"
 else
-  fail "closed pipe" "status $status, standard error: $(cat "$tmp/err")"
+  mkfifo "$tmp/gone"
+  (read -r _ <"$tmp/gone"; exec "$poscompare" "$opening" "$later" 2>"$tmp/err") |
+    (exec 0<&-; echo gone >"$tmp/gone")
+  status=${PIPESTATUS[0]}
+  if [[ $status == 141 && ! -s $tmp/err ]]; then
+    passed=$((passed + 1))
+  else
+    fail "closed pipe" "status $status, standard error: $(cat "$tmp/err")"
+  fi
 fi
 
 # A reader gone before the report is written, for certain: a FIFO opened
@@ -309,6 +357,25 @@ else
   expect "no reader, SIGPIPE ignored" 1 "$nothing" \
     "poscompare: standard output: Broken pipe"$'\n' \
     bash -c "trap '' PIPE; $readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
+fi
+
+# Messages follow the report, wherever the two streams go: into one file,
+# the report comes first; to a standard error whose reader is gone, the
+# report is written whole before SIGPIPE ends the program.
+head -c 60 "$later" >"$tmp/cut.pos"
+expect_golden "cut file" 1 "$golden/cut.out" \
+  'poscompare: cut.pos: ends after 60 bytes, in "Last move"'$'\n' \
+  bash -c 'cd "$0" && exec "$1" later.pos cut.pos' "$tmp" "$poscompare"
+{ cat "$golden/cut.out"; printf 'poscompare: cut.pos: ends after 60 bytes, in "Last move"\n'; } \
+  >"$tmp/report_then_message"
+expect "message after the report" 1 "$tmp/report_then_message" '' \
+  bash -c 'cd "$0" && exec "$1" later.pos cut.pos 2>&1' "$tmp" "$poscompare"
+if ((windows)); then
+  skip "no reader of messages" "Windows has no SIGPIPE, and under Wine writes to a pipe without a reader succeed"
+else
+  expect "no reader of messages" 141 "$golden/cut.out" '' \
+    bash -c 'exec 4<>"$1" 5>"$1" 4<&-; cd "$2" && exec "$0" later.pos cut.pos 2>&5 5>&-' \
+    "$poscompare" "$tmp/fifo" "$tmp"
 fi
 
 echo "command line: $passed passed, $failed failed, $skipped skipped"

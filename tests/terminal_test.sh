@@ -42,6 +42,9 @@ PROGRAM=$poscompare FIRST=$first SECOND=$second \
   script -qec 'stty -onlcr; exec "$PROGRAM" "$FIRST" "$SECOND"' /dev/null \
   >terminal.out 2>&1
 status=$?
+# With POSCOMPARE_UPDATE_GOLDEN set, the run rewrites the golden report
+# (review the difference before committing).
+if [[ -n ${POSCOMPARE_UPDATE_GOLDEN-} ]]; then cp terminal.out "$golden/terminal.out"; fi
 if [[ $status != 0 ]] || ! cmp -s terminal.out "$golden/terminal.out"; then
   echo "FAIL: crafted files on a terminal (status $status):"
   diff <(od -c "$golden/terminal.out") <(od -c terminal.out) | head -40
@@ -57,6 +60,21 @@ if [[ $status != 1 || $(cat missing.out; echo .) != "$expected." ]]; then
   echo "FAIL: a missing file named with escapes, on a terminal (status $status):"
   od -c missing.out | head
   failed=1
+fi
+
+# The name the program was started by is shown escaped in the usage text.
+if ((${#emulator[@]})); then
+  echo "SKIP: the usage text's program name: the emulator makes the argument vector"
+else
+  PROGRAM=$poscompare script -qec 'stty -onlcr; exec -a "$(printf "\033]0;owned\007")" "$PROGRAM"' \
+    /dev/null >usage.out 2>&1
+  status=$?
+  expected='Usage: \e]0;owned\x07 <filename.pos> <filename.pos>'
+  if [[ $status != 255 || $(cat usage.out; echo .) != "$expected." ]]; then
+    echo "FAIL: the usage text with a program name of escapes, on a terminal (status $status):"
+    od -c usage.out | head
+    failed=1
+  fi
 fi
 
 # Not a terminal: every byte as stored, the header included.
