@@ -17,5 +17,7 @@ for werror in OFF ON; do
   (cd examples && "../$dir/poscompare" opening.pos later.pos) | cmp - tests/golden/examples.out
 done
 # Without such flags the project adds a level of its own.
-grep -q -- '-D_FORTIFY_SOURCE=2' build/compile_commands.json
+rm -rf build-flags-none
+cmake -S . -B build-flags-none >/dev/null
+grep -- '-D_FORTIFY_SOURCE=2' build-flags-none/compile_commands.json >/dev/null
 echo "flags: done in ${SECONDS}s"

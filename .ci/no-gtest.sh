@@ -2,8 +2,8 @@
 # A user's build without GoogleTest: configuring succeeds with one line
 # saying the unit tests are left out, the program builds and runs on the
 # examples, and the tests that drive the program itself still run. Then the
-# other way round: the suite CI built from README.md did find GoogleTest, so
-# its unit tests did run.
+# other way round: with GoogleTest installed, as CI installs it, configuring
+# finds it and lists the unit tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,8 +21,16 @@ cmake --build build-no-gtest
   | tail -n +2 | cmp - <(tail -n +2 tests/golden/examples.out)
 ctest --test-dir build-no-gtest --output-on-failure
 
+echo "== build with GoogleTest"
+rm -rf build-gtest
+configured=$(cmake -S . -B build-gtest -DPOSCOMPARE_WERROR=ON)
+if grep 'GoogleTest not found' <<<"$configured"; then
+  echo "GoogleTest is installed, but configuring did not find it"
+  exit 1
+fi
+cmake --build build-gtest
 # GoogleTest's cases are listed as Suite.Case.
-if ! grep -qE 'Test +#[0-9]+: [A-Za-z0-9_]+\.' <<<"$(ctest --test-dir build -N)"; then
-  echo "the README's test suite in build/ has no unit tests: GoogleTest was not found"
+if ! grep -E 'Test +#[0-9]+: [A-Za-z0-9_]+\.' <<<"$(ctest --test-dir build-gtest -N)" >/dev/null; then
+  echo "the test suite has no unit tests: GoogleTest was not found"
   exit 1
 fi

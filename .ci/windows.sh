@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 WINEPREFIX=$(mktemp -d)
+console=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all
-trap 'wineserver -k || true; rm -rf "$WINEPREFIX"' EXIT
+trap 'wineserver -k || true; rm -rf "$WINEPREFIX" "$console"' EXIT
 # Wine's first start makes its prefix and takes a while: once, up front.
 wine wineboot --init
 
@@ -32,7 +33,6 @@ ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
 # On a console, names outside the ANSI code page show as they are, in the
 # report and in messages. Wine makes a console of a pseudo-terminal and
 # draws on it with escape sequences; the text between them is what shows.
-console=$(mktemp -d)
 cp examples/opening.pos "$console/局面.pos"
 cp examples/later.pos "$console/Zoë.pos"
 program=$PWD/build-windows/poscompare.exe
@@ -48,5 +48,4 @@ if ! grep -q '^ *局面\.pos *Zoë\.pos *$' "$console/text" ||
   exit 1
 fi
 echo "file names on a console: shown as they are"
-rm -rf "$console"
 echo "windows: done in ${SECONDS}s"

@@ -86,7 +86,7 @@ PositionFixture with_texts(PositionFixture position, const std::string& player1,
 
 // Every short field and board value stored as `stored`.
 PositionFixture every_field(int stored) {
-  PositionFixture position = sample_position();
+  PositionFixture position = opening_position();
   position.stored.fill(stored);
   for (auto& point : position.board) point = {stored, stored};
   return position;
@@ -111,7 +111,7 @@ struct GoldenCase {
 };
 
 TEST(CompareReport, MatchesGoldenReports) {
-  const std::string sample = encode_position(sample_position());
+  const std::string sample = encode_position(opening_position());
   const std::string later = encode_position(later_position());
   // 36 leading bytes, "Alice" and "Bob" with their length bytes and three
   // short fields: byte 52 is the length of Last move, "8/5 6/5"; the board
@@ -120,14 +120,14 @@ TEST(CompareReport, MatchesGoldenReports) {
   const GoldenCase cases[] = {
       {"complete", sample, later, "", true},
       {"empty_texts",
-       encode_position(with_texts(sample_position(), "", "", "")),
+       encode_position(with_texts(opening_position(), "", "", "")),
        encode_position(with_texts(later_position(), "", "", "")), "", true},
       {"long_texts",
-       encode_position(with_texts(sample_position(), std::string(255, 'L'),
+       encode_position(with_texts(opening_position(), std::string(255, 'L'),
                                   std::string(64, 'M'), std::string(63, 'N'))),
        later, "", true},
       {"long_texts_both",
-       encode_position(with_texts(sample_position(), std::string(255, 'L'),
+       encode_position(with_texts(opening_position(), std::string(255, 'L'),
                                   "Bob", std::string(255, 'N'))),
        encode_position(with_texts(later_position(), std::string(255, 'P'),
                                   "Dmitri", std::string(255, 'Q'))),
@@ -139,8 +139,9 @@ TEST(CompareReport, MatchesGoldenReports) {
       {"extremes", encode_position(every_field(0x8000)),
        encode_position(every_field(0x7fff)), "", true},
       {"zero_byte_text",
-       encode_position(with_texts(sample_position(), std::string("Ann\0Lee", 7),
-                                  "Bob", std::string("\0hidden", 7))),
+       encode_position(with_texts(opening_position(),
+                                  std::string("Ann\0Lee", 7), "Bob",
+                                  std::string("\0hidden", 7))),
        sample, "", true},
       {"first_empty", "", sample,
        "poscompare: first.pos: ends after 0 bytes, before \"Version\"\n",
@@ -164,7 +165,7 @@ TEST(CompareReport, MatchesGoldenReports) {
 }
 
 TEST(CompareReport, BytesBehindTheBoardChangeNothing) {
-  const std::string sample = encode_position(sample_position());
+  const std::string sample = encode_position(opening_position());
   const std::string later = encode_position(later_position());
   const Report plain = run_report(sample, later);
   const Report padded =
@@ -180,7 +181,7 @@ TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
 #else
   std::FILE* directory = std::fopen(".", "rb");
   ASSERT_NE(directory, nullptr);
-  std::FILE* second = stream_of(encode_position(sample_position()));
+  std::FILE* second = stream_of(encode_position(opening_position()));
   const Report report = run_report(directory, second);
   // The same report as for an empty first file.
   EXPECT_EQ(report.out, read_file(golden_path("first_empty")));
@@ -278,7 +279,7 @@ TEST(CompareReport, TextsEscapedForATerminal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     const std::string bytes = encode_position(
-        with_texts(sample_position(), c.stored, "Bob", c.stored));
+        with_texts(opening_position(), c.stored, "Bob", c.stored));
     const Report report = run_report(bytes, bytes, TextDisplay::kEscaped);
     const std::vector<std::string> lines = split_lines(report.out);
     ASSERT_EQ(lines.size(), 53u);
@@ -295,7 +296,7 @@ TEST(CompareReport, LongestEscapedTextsStayWhole) {
   std::string shown;
   for (int i = 0; i < 255; ++i) shown += "\\xff";
   const std::string bytes = encode_position(
-      with_texts(sample_position(), std::string(255, '\xff'),
+      with_texts(opening_position(), std::string(255, '\xff'),
                  std::string(255, '\xff'), std::string(255, '\xff')));
   const Report report = run_report(bytes, bytes, TextDisplay::kEscaped);
   const std::vector<std::string> lines = split_lines(report.out);
@@ -308,7 +309,7 @@ TEST(CompareReport, LongestEscapedTextsStayWhole) {
 // File names in the header and in messages are escaped like texts, and only
 // on a terminal.
 TEST(CompareReport, NamesEscapedForATerminal) {
-  const std::string sample = encode_position(sample_position());
+  const std::string sample = encode_position(opening_position());
   const char* name = "a\x1b]0;x\x07\t\xc3\xa9.pos";
   for (const TextDisplay display :
        {TextDisplay::kAsStored, TextDisplay::kEscaped}) {

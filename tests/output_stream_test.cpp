@@ -49,13 +49,13 @@ std::FILE* open_sink(Sink& sink, int buffering, char* buffer = nullptr,
 
 // The report of the two examples' fixtures to `out`, and the messages of
 // closing it.
-std::string report_and_close(OutputStream& out) {
+[[maybe_unused]] std::string report_and_close(OutputStream& out) {
   std::FILE* diagnostics_file = open_capture();
   OutputStream diagnostics(diagnostics_file, "standard error",
                            TextDisplay::kAsStored);
   {
     PositionReader first("first.pos",
-                         stream_of(encode_position(sample_position())), 0);
+                         stream_of(encode_position(opening_position())), 0);
     PositionReader second("second.pos",
                           stream_of(encode_position(later_position())), 0);
     EXPECT_TRUE(compare_position_files(out, diagnostics, first, second));
@@ -120,7 +120,7 @@ TEST(OutputStream, EachLineAndMessageIsOneWrite) {
   OutputStream diagnostics(diagnostics_file, "d", TextDisplay::kAsStored);
   {
     PositionReader first("a\x1b.pos",
-                         stream_of(encode_position(sample_position())), 0);
+                         stream_of(encode_position(opening_position())), 0);
     PositionReader second("b.pos", stream_of(""), 0);
     EXPECT_FALSE(compare_position_files(out, diagnostics, first, second));
   }

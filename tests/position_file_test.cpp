@@ -107,7 +107,7 @@ TEST(CountedText, TakesLengthByteAndExactlyThatManyCharacters) {
     std::string chars;
     for (int i = 0; i < length; ++i)
       chars.push_back(static_cast<char>('a' + i % 26));
-    PositionFixture position = sample_position();
+    PositionFixture position = opening_position();
     counted_text(position, "Player 1") = chars;
     counted_text(position, "Player 2") = "Bob";
     ReaderOf file(encode_position(position));
@@ -122,7 +122,7 @@ TEST(CountedText, TakesLengthByteAndExactlyThatManyCharacters) {
 }
 
 TEST(CountedText, KeepsBytesBehindAZeroByte) {
-  PositionFixture position = sample_position();
+  PositionFixture position = opening_position();
   counted_text(position, "Last move") = std::string("ab\0cd", 5);
   ReaderOf file(encode_position(position));
   const FieldValue text = read_until(file.reader, "Last move");
@@ -142,7 +142,7 @@ TEST(BoardPoint, RemovesTheBiasFromBothValues) {
       {0x7fff, 0, 32747, -20}, {0x8000, 0xffff, -32788, -21},
   };
   for (const Case& c : cases) {
-    PositionFixture position = sample_position();
+    PositionFixture position = opening_position();
     position.board[3] = {c.first_stored, c.second_stored};
     ReaderOf file(encode_position(position));
     for (int point = 0; point < 3; ++point)

@@ -68,7 +68,7 @@ void append_short_field(std::string& bytes, int stored) {
   bytes.push_back(static_cast<char>((stored >> 8) & 0xff));
 }
 
-PositionFixture sample_position() {
+PositionFixture opening_position() {
   PositionFixture p;
   set_short_fields(p, {1, 1, 0, 1, 1, 0, 1, 0, 1, 3, 4, 0,  // .. Not in use
                        0, 2, 5, 0, 0, 0,                    // .. Match score
@@ -89,7 +89,7 @@ PositionFixture sample_position() {
 }
 
 PositionFixture later_position() {
-  PositionFixture p = sample_position();
+  PositionFixture p = opening_position();
   set_short_fields(p,
                    {1,      0, 7, 1, 0, 1, 4, 2, 2, 11, 9, 3,  // .. Not in use
                     1,      1, 2, 7, 3, 5,                     // .. Match score
@@ -105,7 +105,7 @@ PositionFixture later_position() {
 bool named_position(const std::string& name, PositionFixture& position) {
   const bool second = name == "later" || name == "high-bytes-second" ||
                       name == "crafted-second";
-  position = second ? later_position() : sample_position();
+  position = second ? later_position() : opening_position();
   if (name == "long-text") {
     counted_text(position, "Player 1") = std::string(255, 'x');
   } else if (name == "high-bytes-first") {
@@ -124,7 +124,7 @@ bool named_position(const std::string& name, PositionFixture& position) {
               "\xe2\x80\xae"
               "evil\xe2\x80\xac",
               "bad \xff\xc3( 13/11\x7f\n");
-  } else if (name != "sample" && name != "later") {
+  } else if (name != "opening" && name != "later") {
     return false;
   }
   return true;

@@ -28,13 +28,13 @@ void set_texts(PositionFixture& position, const std::string& player1,
                const std::string& player2, const std::string& last_move);
 
 // A money game in progress: every field distinct, texts short.
-PositionFixture sample_position();
+PositionFixture opening_position();
 // A later match position with a cube and a score.
 PositionFixture later_position();
 
 // The fixtures that the program's own tests write to files, by name:
-//   sample, later       as above
-//   long-text           sample with a Player 1 of 255 characters
+//   opening, later      as above: the two examples
+//   long-text           opening with a Player 1 of 255 characters
 //   high-bytes-first,   texts with bytes of 0x80 and above: UTF-8 letters,
 //   high-bytes-second   C1 controls and bytes that are not UTF-8
 //   crafted-first,      texts that would act on a terminal: control
