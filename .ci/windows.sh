@@ -48,4 +48,19 @@ if ! grep -q '^ *局面\.pos *Zoë\.pos *$' "$console/text" ||
   exit 1
 fi
 echo "file names on a console: shown as they are"
+
+# A console gets whole characters only: a name longer than the console
+# stream's buffer, in a message, shows with no character cut in two (a cut
+# one shows as U+FFFD).
+long_name=$(printf '局%.0s' $(seq 22000))
+(cd "$console" && PROGRAM=$program NAME=$long_name LC_ALL=C.UTF-8 script -qec \
+  'wine "$PROGRAM" "$NAME" Zoë.pos; exit 0' /dev/null) >"$console/shown" 2>&1
+sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g; s/\r//g' "$console/shown" >"$console/text"
+shown=$(grep -o '局' "$console/text" | wc -l)
+cut=$(grep -o $'\xef\xbf\xbd' "$console/text" | wc -l || true)
+if ((shown < 22000 || cut != 0)); then
+  echo "a long name on a console: $shown of 22000 characters shown, $cut cut in two" >&2
+  exit 1
+fi
+echo "a long name on a console: shown whole"
 echo "windows: done in ${SECONDS}s"

@@ -51,7 +51,7 @@ class OutputStream {
 
 // Room for the longest line of the report, and for a message that names a
 // file by a long path.
-constexpr std::size_t kLineCapacity = 16 * 1024;
+constexpr std::size_t kLineCapacity = std::size_t{16} * 1024;
 
 // One line of output, put together here and handed to its stream with one
 // call, so that on an unbuffered stream a line is one write to the system.
@@ -60,6 +60,8 @@ constexpr std::size_t kLineCapacity = 16 * 1024;
 // instruction targets in bench/run).
 class OutputLine {
  public:
+  // The characters are left unset: only those added are ever written.
+  // cppcheck-suppress uninitMemberVar
   explicit OutputLine(OutputStream& out) : out_(out) {}
   OutputLine(const OutputLine&) = delete;
   OutputLine& operator=(const OutputLine&) = delete;

@@ -329,18 +329,23 @@ fi
 
 # A reader that goes away: the program ends quietly, killed by SIGPIPE. The
 # reader closes its end, then lets the program start.
+# Windows has no SIGPIPE: there the failed write is a failure like any
+# other, said so with the system's reason, though its C library's fclose
+# reports success after a failed flush.
+mkfifo "$tmp/gone"
+(read -r _ <"$tmp/gone"; exec "$poscompare" "$opening" "$later" 2>"$tmp/err") |
+  (exec 0<&-; echo gone >"$tmp/gone")
+status=${PIPESTATUS[0]}
 if ((windows)); then
-  skip "closed pipe" "Windows has no SIGPIPE"
-else
-  mkfifo "$tmp/gone"
-  (read -r _ <"$tmp/gone"; exec "$poscompare" "$opening" "$later" 2>"$tmp/err") |
-    (exec 0<&-; echo gone >"$tmp/gone")
-  status=${PIPESTATUS[0]}
-  if [[ $status == 141 && ! -s $tmp/err ]]; then
+  if [[ $status == 1 && $(lf_text <"$tmp/err") =~ ^poscompare:\ standard\ output:\ [^$'\n']+$'\n'?$ ]]; then
     passed=$((passed + 1))
   else
     fail "closed pipe" "status $status, standard error: $(cat "$tmp/err")"
   fi
+elif [[ $status == 141 && ! -s $tmp/err ]]; then
+  passed=$((passed + 1))
+else
+  fail "closed pipe" "status $status, standard error: $(cat "$tmp/err")"
 fi
 
 # A reader gone before the report is written, for certain: a FIFO opened

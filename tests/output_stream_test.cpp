@@ -17,8 +17,9 @@ namespace {
 // A stream whose writes the test sees, each call on its own, and which
 // fails the calls it is told to fail.
 struct Sink {
-  int error = 0;          // errno of a failing call
-  int failing_calls = 0;  // how many calls fail, from the first; -1: all
+  int error = 0;                    // errno of a failing call
+  int first_failing = 1;            // the first call that fails, counted from 1
+  int failing_calls = 0;            // how many calls fail from there; -1: all
   std::vector<std::string> writes;  // what each call got
   int calls = 0;
 };
@@ -26,7 +27,9 @@ struct Sink {
 ssize_t sink_write(void* cookie, const char* bytes, std::size_t size) {
   auto* sink = static_cast<Sink*>(cookie);
   ++sink->calls;
-  if (sink->failing_calls < 0 || sink->calls <= sink->failing_calls) {
+  const int failed_before = sink->calls - sink->first_failing;
+  if (failed_before >= 0 &&
+      (sink->failing_calls < 0 || failed_before < sink->failing_calls)) {
     // Nothing written, as write(2) would leave it; glibc takes a -1 from a
     // cookie for a count.
     errno = sink->error;
@@ -74,33 +77,42 @@ TEST(OutputStream, FirstFailureIsTheLastWriteAndGivesTheReason) {
     const char* name;
     int buffering;
     int error;
+    int first_failing;
     int failing_calls;
     const char* message;
   };
   const Case cases[] = {
-      {"line-buffered, every call fails", _IOLBF, EIO, -1,
+      {"line-buffered, every call fails", _IOLBF, EIO, 1, -1,
        "poscompare: standard output: Input/output error\n"},
-      {"unbuffered, every call fails", _IONBF, EIO, -1,
+      {"line-buffered, fails from the second line", _IOLBF, EIO, 2, -1,
        "poscompare: standard output: Input/output error\n"},
-      {"fully buffered, every call fails", _IOFBF, ENOSPC, -1,
+      {"unbuffered, every call fails", _IONBF, EIO, 1, -1,
+       "poscompare: standard output: Input/output error\n"},
+      {"unbuffered, fails from the second line", _IONBF, EIO, 2, -1,
+       "poscompare: standard output: Input/output error\n"},
+      {"fully buffered, every call fails", _IOFBF, ENOSPC, 1, -1,
        "poscompare: standard output: No space left on device\n"},
-      {"line-buffered, a full pipe", _IOLBF, EAGAIN, 1,
+      {"line-buffered, a full pipe", _IOLBF, EAGAIN, 1, 1,
        "poscompare: standard output: Resource temporarily unavailable\n"},
-      {"unbuffered, a full pipe", _IONBF, EAGAIN, 1,
+      {"line-buffered, a pipe full after a line", _IOLBF, EAGAIN, 2, 1,
        "poscompare: standard output: Resource temporarily unavailable\n"},
-      {"line-buffered, no reason", _IOLBF, 0, -1,
+      {"unbuffered, a full pipe", _IONBF, EAGAIN, 1, 1,
+       "poscompare: standard output: Resource temporarily unavailable\n"},
+      {"line-buffered, no reason", _IOLBF, 0, 2, -1,
        "poscompare: standard output: write error\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Sink sink;
     sink.error = c.error;
+    sink.first_failing = c.first_failing;
     sink.failing_calls = c.failing_calls;
     OutputStream out(open_sink(sink, c.buffering), "standard output",
                      TextDisplay::kAsStored);
     EXPECT_EQ(report_and_close(out), c.message);
-    EXPECT_EQ(sink.calls, 1);
-    EXPECT_TRUE(sink.writes.empty());
+    EXPECT_EQ(sink.calls, c.first_failing);
+    EXPECT_EQ(sink.writes.size(),
+              static_cast<std::size_t>(c.first_failing - 1));
     EXPECT_TRUE(out.failed());
     EXPECT_EQ(out.error(), c.error);
   }

@@ -102,9 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                    display);
   OutputStream diagnostics(memory_output(&diagnostics_text, &diagnostics_size),
                            "standard error", display);
-  char spare[2][1];
   bool complete;
   {
+    char spare[2][1];
     PositionReader first("first\x1b.pos",
                          memory_input(data, first_size, spare[0]), 0);
     PositionReader second("second.pos",
