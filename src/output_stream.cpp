@@ -52,20 +52,6 @@ bool OutputStream::close() {
   return !failed_;
 }
 
-void OutputLine::make_room(std::size_t count) {
-  // Only a long name fills a line; every other line has room by its size.
-  if (sizeof chars_ - length_ < count) write();
-}
-
-void OutputLine::add(char c) {
-  make_room(1);
-  chars_[length_++] = c;
-}
-
-void OutputLine::add(const char* text) {
-  for (; *text != '\0'; ++text) add(*text);
-}
-
 void OutputLine::add_shown(const char* text) {
   if (out_.display() == TextDisplay::kAsStored) {
     add(text);

@@ -55,9 +55,8 @@ constexpr std::size_t kLineCapacity = std::size_t{16} * 1024;
 
 // One line of output, put together here and handed to its stream with one
 // call, so that on an unbuffered stream a line is one write to the system.
-// Numbers are formatted here by hand rather than through printf, which
-// would cost far more instructions than the rest of the report (see the
-// instruction targets in bench/run).
+// The line is formatted by hand, numbers included, rather than through
+// printf: bench/run's instruction targets for a whole run depend on it.
 class OutputLine {
  public:
   // The characters are left unset: only those added are ever written.
@@ -66,9 +65,16 @@ class OutputLine {
   OutputLine(const OutputLine&) = delete;
   OutputLine& operator=(const OutputLine&) = delete;
 
-  void add(char c);
+  // Kept here, in line, since the report adds most of its characters one
+  // at a time.
+  void add(char c) {
+    make_room(1);
+    chars_[length_++] = c;
+  }
   // The program's own text.
-  void add(const char* text);
+  void add(const char* text) {
+    for (; *text != '\0'; ++text) add(*text);
+  }
   // Text from outside, up to its zero byte, as the stream's display shows
   // it. A text longer than the line's room goes out in more than one call,
   // each ending on a whole character.
@@ -80,7 +86,10 @@ class OutputLine {
   void write();
 
  private:
-  void make_room(std::size_t count);
+  // Only a long name fills a line; every other line has room by its size.
+  void make_room(std::size_t count) {
+    if (sizeof chars_ - length_ < count) write();
+  }
 
   OutputStream& out_;
   std::size_t length_ = 0;

@@ -25,31 +25,9 @@ int decode_short_field(unsigned char low, unsigned char high) {
   return sum > 0x7fff ? sum - 0x10000 : sum;
 }
 
-FieldValue PositionReader::read_next_field() {
-  // A check that holds in every build: a caller that walks past the board
-  // has lost its place in the layout.
-  if (next_item_ >= kLayoutItems) std::abort();
-  FieldValue value{layout_item(next_item_++), {}, {}, {}};
-  if (stop_.state != ReadState::kReading) return value;
-  item_start_ = stop_.bytes_read;
-  stop_.item = value.item;
-  switch (value.item.encoding) {
-    case FieldEncoding::kShortField:
-      value.number = read_short_field();
-      break;
-    case FieldEncoding::kCountedText:
-      value.text = read_counted_text();
-      break;
-    case FieldEncoding::kBoardPoint:
-      value.point = read_board_point();
-      break;
-  }
-  return value;
-}
-
 // Reads exactly `count` bytes into `bytes`. A short read stops the reader
 // for good; the bytes that did arrive still count as read.
-bool PositionReader::read_bytes(void* bytes, int count) {
+inline bool PositionReader::read_bytes(void* bytes, int count) {
   if (stop_.state != ReadState::kReading) return false;
   if (file_ == nullptr) {
     stop_.state = ReadState::kFailed;
@@ -72,13 +50,13 @@ bool PositionReader::read_bytes(void* bytes, int count) {
   return false;
 }
 
-std::optional<int> PositionReader::read_short_field() {
+inline std::optional<int> PositionReader::read_short_field() {
   unsigned char bytes[kShortFieldBytes];
   if (!read_bytes(bytes, kShortFieldBytes)) return std::nullopt;
   return decode_short_field(bytes[0], bytes[1]);
 }
 
-std::optional<CountedText> PositionReader::read_counted_text() {
+inline std::optional<CountedText> PositionReader::read_counted_text() {
   unsigned char length;
   if (!read_bytes(&length, 1)) return std::nullopt;
   CountedText text;
@@ -89,9 +67,34 @@ std::optional<CountedText> PositionReader::read_counted_text() {
   return text;
 }
 
-std::optional<BoardPoint> PositionReader::read_board_point() {
-  const std::optional<int> first = read_short_field();
-  const std::optional<int> second = read_short_field();
-  if (!first || !second) return std::nullopt;
-  return BoardPoint{*first - kBoardBias, *second - kBoardBias};
+// Both short fields with one read: a board has 52 of them.
+inline std::optional<BoardPoint> PositionReader::read_board_point() {
+  unsigned char bytes[kBoardPointBytes];
+  if (!read_bytes(bytes, kBoardPointBytes)) return std::nullopt;
+  return BoardPoint{decode_short_field(bytes[0], bytes[1]) - kBoardBias,
+                    decode_short_field(bytes[2], bytes[3]) - kBoardBias};
+}
+
+FieldValue PositionReader::read_next_field() {
+  // A check that holds in every build: a caller that walks past the board
+  // has lost its place in the layout.
+  if (next_item_ >= kLayoutItems) std::abort();
+  // Not value-initialized: that would clear a text's whole buffer each time.
+  FieldValue value;
+  value.item = layout_item(next_item_++);
+  if (stop_.state != ReadState::kReading) return value;
+  item_start_ = stop_.bytes_read;
+  stop_.item = value.item;
+  switch (value.item.encoding) {
+    case FieldEncoding::kShortField:
+      value.number = read_short_field();
+      break;
+    case FieldEncoding::kCountedText:
+      value.text = read_counted_text();
+      break;
+    case FieldEncoding::kBoardPoint:
+      value.point = read_board_point();
+      break;
+  }
+  return value;
 }
