@@ -11,6 +11,7 @@ trap 'rm -rf "$scratch"' EXIT
 cmake -S . -B build-static -DPOSCOMPARE_STATIC=ON -DPOSCOMPARE_WERROR=ON
 cmake --build build-static -j "$(nproc)"
 ctest --test-dir build-static --output-on-failure
+bash .ci/hardened.sh build-static
 
 git clone --quiet "$root" "$scratch/one/poscompare"
 git clone --quiet "$root" "$scratch/two/elsewhere"
