@@ -29,13 +29,15 @@ for dir in "$@"; do
     exit 1
   fi
   if ((x86_64)); then
-    for object in "$dir"/CMakeFiles/poscompare.dir/src/*.o \
-      "$dir"/libposcompare_report.a; do
-      # One line per object file in the archive; each must name both.
-      notes=$(readelf -nW "$object" | grep -c 'x86 feature: IBT, SHSTK' || true)
-      members=$(readelf -hW "$object" | grep -c '^ELF Header:' || true)
-      if ((notes != members)); then
-        echo "$object: $notes of $members objects have IBT and SHSTK" >&2
+    # The objects of the top folder's targets: the program and its library.
+    objects=$(find "$dir/CMakeFiles" -path '*.dir/*' -name '*.o' | sort)
+    if [[ -z $objects ]]; then
+      echo "$dir: no objects of the program found" >&2
+      exit 1
+    fi
+    for object in $objects; do
+      if ! readelf -nW "$object" | grep 'x86 feature: IBT, SHSTK' >/dev/null; then
+        echo "$object: no IBT and SHSTK in its GNU property note" >&2
         exit 1
       fi
     done
