@@ -3,6 +3,7 @@
 # _FORTIFY_SOURCE, as current Ubuntu and Fedora compilers do at -O2, the
 # plain build and the one with warnings as errors both build, the user's
 # level is the only one given, and the program gives the golden report.
+# The same goes for the stack hardening flags.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 for werror in OFF ON; do
@@ -20,4 +21,23 @@ done
 rm -rf build-flags-none
 cmake -S . -B build-flags-none >/dev/null
 grep -- '-D_FORTIFY_SOURCE=2' build-flags-none/compile_commands.json >/dev/null
+
+# Hardening the user turned off stays off: the project adds none of its own
+# flags over the user's choice, and the program has no stack protector.
+dir=build-flags-unhardened
+rm -rf "$dir"
+CXXFLAGS="-O2 -fno-stack-protector -fno-stack-clash-protection -fcf-protection=none" \
+  cmake -S . -B "$dir" -DPOSCOMPARE_BUILD_TESTS=OFF -DPOSCOMPARE_WERROR=ON
+cmake --build "$dir" -j "$(nproc)"
+for flag in -fstack-protector-strong -fstack-clash-protection '-fcf-protection '; do
+  if grep -q -- "$flag" "$dir/compile_commands.json"; then
+    echo "$dir: the project set $flag over the user's choice" >&2
+    exit 1
+  fi
+done
+if readelf -sW "$dir/poscompare" | grep __stack_chk_fail >/dev/null; then
+  echo "$dir: a stack protector the user turned off" >&2
+  exit 1
+fi
+(cd examples && "../$dir/poscompare" opening.pos later.pos) | cmp - tests/golden/examples.out
 echo "flags: done in ${SECONDS}s"

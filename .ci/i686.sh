@@ -11,6 +11,7 @@ cmake --build build-i686 -j "$(nproc)"
 description=$(file build-i686/poscompare)
 echo "$description"
 grep -q 'ELF 32-bit LSB .* Intel 80386' <<<"$description"
+bash .ci/hardened.sh build-i686
 tests=$(ctest --test-dir build-i686 -N)
 grep -q ': memcheck$' <<<"$tests"
 ctest --test-dir build-i686 --output-on-failure -j "$(nproc)"

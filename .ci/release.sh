@@ -1,7 +1,10 @@
 #!/bin/bash
-# The test suite on the static build, then the release, made twice from two fresh clones in two directories: the
-# files must come out byte for byte the same. Then the package passes
-# lintian, and the static binary is static and gives the golden report.
+# The test suite on the static build, then the release, made twice from two
+# fresh clones in two directories: the files must come out byte for byte the
+# same. Then each Linux archive's static binary gives the golden report (the
+# ARM ones under qemu-user), the Debian package passes lintian, and the RPM
+# passes rpmlint and installs into a scratch root, runs there and goes
+# again without a trace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -11,6 +14,7 @@ trap 'rm -rf "$scratch"' EXIT
 cmake -S . -B build-static -DPOSCOMPARE_STATIC=ON -DPOSCOMPARE_WERROR=ON
 cmake --build build-static -j "$(nproc)"
 ctest --test-dir build-static --output-on-failure
+bash .ci/hardened.sh build-static
 
 git clone --quiet "$root" "$scratch/one/poscompare"
 git clone --quiet "$root" "$scratch/two/elsewhere"
@@ -26,20 +30,33 @@ out=$scratch/out-one
 
 for archive in "$out"/*.tar.gz; do tar -tzvf "$archive"; done
 for archive in "$out"/*.zip; do unzip -l "$archive"; done
-mkdir "$scratch/linux"
-tar -xzf "$out"/poscompare-*-linux-x86_64.tar.gz -C "$scratch/linux"
-linux=$(echo "$scratch"/linux/poscompare-*-linux-x86_64)
-for f in poscompare poscompare.1 README.md LICENSE; do test -f "$linux/$f"; done
+# Each Linux archive holds the same files, and its static binary gives the
+# golden report on its own machine, under qemu-user for the ARM ones.
+# file(1) names a static PIE "static-pie linked"; Debian's armhf C library
+# has none, so that one is plainly "statically linked".
+for arch in x86_64 aarch64 armhf; do
+  case $arch in
+    x86_64) run=() linked='static-pie linked' ;;
+    aarch64) run=(qemu-aarch64) linked='static-pie linked' ;;
+    armhf) run=(qemu-arm) linked='statically linked' ;;
+  esac
+  mkdir "$scratch/linux-$arch"
+  tar -xzf "$out"/poscompare-*-linux-$arch.tar.gz -C "$scratch/linux-$arch"
+  linux=$(echo "$scratch/linux-$arch"/poscompare-*-linux-$arch)
+  (cd "$linux" && find . | LC_ALL=C sort) >"$scratch/list-$arch"
+  cmp "$scratch/list-x86_64" "$scratch/list-$arch"
+  for f in poscompare poscompare.1 README.md LICENSE; do test -f "$linux/$f"; done
+  file "$linux/poscompare" | tee "$scratch/file"
+  grep "$linked" "$scratch/file" >/dev/null
+  (cd examples && ${run[@]+"${run[@]}"} "$linux/poscompare" opening.pos later.pos) \
+    >"$scratch/report"
+  cmp "$scratch/report" tests/golden/examples.out
+  echo "linux-$arch: the golden report"
+done
 unzip -l "$out"/poscompare-*-windows-x86_64.zip >"$scratch/zip-list"
 for f in poscompare.exe README.md LICENSE; do
   grep -q "/$f\$" "$scratch/zip-list"
 done
-
-# file(1) names a static PIE "static-pie linked".
-file "$linux/poscompare" | tee "$scratch/file"
-grep -Eq 'static-pie linked|statically linked' "$scratch/file"
-(cd examples && "$linux/poscompare" opening.pos later.pos) >"$scratch/report"
-cmp "$scratch/report" tests/golden/examples.out
 
 deb=$(echo "$out"/poscompare_*.deb)
 dpkg-deb --contents "$deb" | grep ' ./usr/share/doc/poscompare/copyright$' >/dev/null
@@ -47,3 +64,38 @@ dpkg-deb --contents "$deb" | grep ' ./usr/share/doc/poscompare/copyright$' >/dev
 dpkg-deb --extract "$deb" "$scratch/deb"
 file "$scratch/deb/usr/bin/poscompare" | grep 'dynamically linked' >/dev/null
 lintian --fail-on error,warning "$deb"
+
+# The RPM: licence MIT, the .deb's summary, a compressed manual page, no
+# standard directory owned; rpmlint finds no error beyond those that the
+# project's rpmlintrc filters, each with its reason.
+rpm=$(echo "$out"/poscompare-*.x86_64.rpm)
+rpm -qip "$rpm"
+rpm -qlvp "$rpm"
+test "$(rpm -qp --qf '%{LICENSE}' "$rpm")" = MIT
+test "$(rpm -qp --qf '%{SUMMARY}' "$rpm")" = \
+  "$(dpkg-deb --field "$deb" Description | head -n 1)"
+rpm -qlp "$rpm" | grep -x /usr/share/man/man1/poscompare.1.gz >/dev/null
+owned=$(rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm" | sed -n 's/^d[^ ]* //p')
+if [[ $owned != /usr/share/doc/poscompare ]]; then
+  echo "the RPM owns these directories:" $owned >&2
+  exit 1
+fi
+rpmlint -r packaging/poscompare.rpmlintrc "$rpm" | tee "$scratch/rpmlint"
+grep ' 0 errors, ' "$scratch/rpmlint" >/dev/null
+
+# Installed into a scratch root, it runs, and removed, it leaves nothing
+# but the root's own directories and its package database.
+root_dir=$scratch/rpm-root
+rpm --root "$root_dir" --initdb
+rpm --root "$root_dir" -i --nodeps "$rpm"
+rpm --root "$root_dir" -q poscompare
+(cd examples && "$root_dir/usr/bin/poscompare" opening.pos later.pos) >"$scratch/report"
+cmp "$scratch/report" tests/golden/examples.out
+rpm --root "$root_dir" -e poscompare
+database=$(rpm --root "$root_dir" --eval '%{_dbpath}')
+left=$(find "$root_dir" ! -type d ! -path "$root_dir$database/*")
+if [[ -n $left || -e $root_dir/usr/share/doc/poscompare ]]; then
+  echo "removing the RPM left behind:" $left >&2
+  exit 1
+fi
+echo "release: done in ${SECONDS}s"

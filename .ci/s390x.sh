@@ -10,5 +10,6 @@ cmake --build build-s390x -j "$(nproc)"
 description=$(file build-s390x/poscompare)
 echo "$description"
 grep -q 'ELF 64-bit MSB .* IBM S/390' <<<"$description"
+bash .ci/hardened.sh build-s390x
 ctest --test-dir build-s390x --output-on-failure -j "$(nproc)"
 echo "s390x: done in ${SECONDS}s"

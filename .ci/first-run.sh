@@ -1,0 +1,28 @@
+#!/bin/bash
+# A new user's first run, on a fresh clone: the README's run command builds
+# the program alone (none of the tests) and gives the report on the
+# examples; the README's test command, after it in the same build folder,
+# then builds and runs the whole suite, GoogleTest's unit tests included.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+git clone --quiet "$PWD" "$scratch/poscompare"
+run=$(.ci/readme-command "Build and run on the examples")
+suite=$(.ci/readme-command "Build and run the test suite")
+cd "$scratch/poscompare"
+
+echo "+ $run"
+bash -c "$run" >"$scratch/run.out"
+tail -n 52 "$scratch/run.out" | cmp - <(tail -n +2 tests/golden/examples.out)
+built=$(find build -type f -perm -u+x -name 'poscompare*' -o -type f -name write_fixture)
+if [[ $built != build/poscompare ]]; then
+  echo "the run command built more than the program:" $built >&2
+  exit 1
+fi
+echo "run command: the program alone, in ${SECONDS}s"
+
+echo "+ $suite"
+bash -c "$suite"
+test -x build/tests/poscompare_tests
+echo "first run: done in ${SECONDS}s"
