@@ -20,6 +20,7 @@ while IFS= read -r label; do exact+=("$label"); done \
 exact+=(
   "Usage: poscompare <filename.pos> <filename.pos>"
   "poscompare: name: reason"
+  "poscompare: name: ends after n bytes, before \"label\""
   "poscompare: name: ends after n bytes, in \"label\""
   "board point k"
   "poscompare: standard output: reason"
