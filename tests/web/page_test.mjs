@@ -380,6 +380,31 @@ describe('texts and names that would act on a terminal or a page', () => {
   });
 });
 
+test('the policy refuses a request from the page, should one be made', async () => {
+  // In a page of its own: the refusals are logged as errors.
+  const other = await browser.newPage();
+  try {
+    await other.goto(pathToFileURL(pagePath).href);
+    const outcomes = await other.evaluate(async () => {
+      const tried = (promise) => promise.then(() => 'made', () => 'refused');
+      const image = new Promise((resolve, reject) => {
+        const element = new Image();
+        element.onload = resolve;
+        element.onerror = reject;
+        element.src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw=';
+      });
+      return [
+        await tried(fetch('data:text/plain,x')),
+        await tried(fetch(location.href)),
+        await tried(image),
+      ];
+    });
+    assert.deepEqual(outcomes, ['refused', 'refused', 'refused']);
+  } finally {
+    await other.close();
+  }
+});
+
 test('the page requested nothing but itself and logged no error', () => {
   assert.deepEqual([...new Set(requests)], [pathToFileURL(pagePath).href]);
   assert.deepEqual(problems, []);
