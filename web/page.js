@@ -130,11 +130,36 @@
     }
   }
 
+  // The file's bytes, or why they could not be read.
   async function readFile(file) {
     // Reading stops at the end of the board, so the bytes behind the
     // longest complete file never change the report.
     const part = file.slice(0, program._poscompare_longest_file());
-    return {name: file.name, bytes: new Uint8Array(await part.arrayBuffer())};
+    try {
+      return {name: file.name, bytes: new Uint8Array(await part.arrayBuffer())};
+    } catch (error) {
+      return {name: file.name, error: error.message || 'read error'};
+    }
+  }
+
+  // The command line's message for a file that cannot be read.
+  function problem(name, reason) {
+    const encoder = new TextEncoder();
+    const pointers = [name, reason].map(
+        (text) => copyIn(encoder.encode(`${text}\0`)));
+    try {
+      program._poscompare_problem(...pointers);
+      return new TextDecoder().decode(output(kMessages));
+    } finally {
+      for (const pointer of pointers) program._free(pointer);
+    }
+  }
+
+  function clearReport() {
+    setNames('First file', 'Second file');
+    $('fields').replaceChildren();
+    $('board').replaceChildren($('board').rows[0]);
+    setDownload(null);
   }
 
   async function update() {
@@ -142,17 +167,17 @@
     showStatus(null, chosen[0] && chosen[1] ? 'Reading the files\u2026' :
                                                'Choose two files.');
     if (!chosen[0] || !chosen[1] || program === null) return;
-    let files;
-    try {
-      files = await Promise.all(chosen.map(readFile));
-    } catch (error) {
-      if (mine !== run) return;
-      setDownload(null);
-      $('messages').textContent = `poscompare: ${error.message}\n`;
-      showStatus(1, 'Status 1: a file could not be read.');
+    const files = await Promise.all(chosen.map(readFile));
+    if (mine !== run) return;
+    const unread = files.filter((file) => file.error !== undefined);
+    if (unread.length > 0) {
+      // As on the command line: the messages, and no report.
+      clearReport();
+      $('messages').textContent =
+          unread.map((file) => problem(file.name, file.error)).join('');
+      showStatus(1, 'Status 1: see the messages below.');
       return;
     }
-    if (mine !== run) return;
     const result = compare(files[0], files[1]);
     showReport(result.escaped);
     $('messages').textContent = result.messages;

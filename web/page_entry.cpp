@@ -26,6 +26,13 @@ struct Buffer {
 
 Buffer outputs[kOutputCount];
 
+void clear_outputs() {
+  for (Buffer& output : outputs) {
+    std::free(output.bytes);
+    output = Buffer{};
+  }
+}
+
 struct FileBytes {
   const char* name;
   const unsigned char* bytes;
@@ -85,10 +92,7 @@ int poscompare_longest_file() { return kFixedFileBytes + 3 * kMaxTextLength; }
 int poscompare_compare(const char* first_name, const unsigned char* first,
                        std::size_t first_size, const char* second_name,
                        const unsigned char* second, std::size_t second_size) {
-  for (Buffer& output : outputs) {
-    std::free(output.bytes);
-    output = Buffer{};
-  }
+  clear_outputs();
   const FileBytes first_file{first_name, first, first_size};
   const FileBytes second_file{second_name, second, second_size};
   Buffer same_messages;
@@ -99,6 +103,18 @@ int poscompare_compare(const char* first_name, const unsigned char* first,
                        outputs[kReportEscaped], same_messages);
   std::free(same_messages.bytes);
   return status;
+}
+
+// The message the command line gives when the file `name` cannot be read
+// for `reason`, as the only output, for poscompare_output to give.
+void poscompare_problem(const char* name, const char* reason) {
+  clear_outputs();
+  Buffer& messages = outputs[kMessages];
+  OutputStream diagnostics{open_memstream(&messages.bytes, &messages.size),
+                           TextDisplay::kEscaped};
+  if (diagnostics.file == nullptr) return;
+  write_problem(diagnostics, name, reason);
+  (void)std::fclose(diagnostics.file);
 }
 
 // The bytes of output `which` (an Output), and how many there are.

@@ -9,7 +9,7 @@
 // ../../build/poscompare), CHROMIUM (default: chromium on PATH).
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {accessSync, constants, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -317,6 +317,36 @@ describe('a file that ends early', () => {
     assert.equal(shownNow.messages, '');
     assert.equal(shownNow.status, '0');
     assert.deepEqual(shownNow.rows, valuesOfPlainReport(golden).rows);
+  });
+});
+
+describe('a file that cannot be read', () => {
+  test('gives the message and status 1, and no report, as on the command line', async () => {
+    await choose(examples.first, examples.second);
+    const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-page-'));
+    try {
+      const file = path.join(dir, 'changed.pos');
+      writeFileSync(file, examples.first.buffer);
+      await page.setInputFiles('#second', []);
+      await page.setInputFiles('#first', file);
+      // A file changed after it was chosen can no longer be read.
+      writeFileSync(file, examples.second.buffer);
+      utimesSync(file, new Date(), new Date(Date.now() + 60000));
+      await page.setInputFiles('#second', examples.second);
+      await page.waitForFunction(() => document.getElementById('status').hasAttribute('data-status'));
+      const shownNow = await page.evaluate(() => ({
+        messages: document.getElementById('messages').textContent,
+        status: document.getElementById('status').dataset.status,
+        rows: document.querySelectorAll('#fields tr, #board tr').length,
+        download: document.getElementById('download').hidden,
+      }));
+      const {messages, ...rest} = shownNow;
+      assert.match(messages, /^poscompare: changed\.pos: [^\n]+\n$/);
+      // Only the board's heading row is left.
+      assert.deepEqual(rest, {status: '1', rows: 1, download: true});
+    } finally {
+      rmSync(dir, {recursive: true, force: true});
+    }
   });
 });
 
