@@ -166,6 +166,10 @@
     const mine = ++run;
     showStatus(null, chosen[0] && chosen[1] ? 'Reading the files\u2026' :
                                                'Choose two files.');
+    if (!chosen[0] || !chosen[1]) {
+      clearReport();
+      $('messages').textContent = '';
+    }
     if (!chosen[0] || !chosen[1] || program === null) return;
     const files = await Promise.all(chosen.map(readFile));
     if (mine !== run) return;
@@ -224,13 +228,22 @@
     update();
   });
 
-  // Compiled from the page itself, so nothing is fetched.
-  loadPoscompare().ready.then((module) => {
+  // Compiled from the page itself, so nothing is fetched. A browser that
+  // does not know the page's policy on WebAssembly refuses to compile it.
+  const started = (module) => {
     program = module;
     // Files chosen before the program was ready, or kept by the browser.
     inputs.forEach((input, index) => {
       if (input.files.length > 0) chosen[index] = input.files[0];
     });
     update();
-  });
+  };
+  const failed = (error) => {
+    showStatus(null, `This browser cannot run the program: ${error}`);
+  };
+  try {
+    loadPoscompare().ready.then(started, failed);
+  } catch (error) {
+    failed(error);
+  }
 })();
