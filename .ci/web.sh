@@ -1,0 +1,43 @@
+#!/bin/bash
+# The page poscompare.html: built with emscripten from Debian's prebuilt
+# cache, with warnings as errors; smaller than 100 KB; the same bytes from
+# two clones in two directories; then tested in headless Chromium against
+# the command line built from the same sources (tests/web).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+export EM_CACHE=/usr/share/emscripten/cache EM_FROZEN_CACHE=1 NODE_PATH=/usr/share/nodejs
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+build_page() {  # build_page SOURCE BUILD
+  emcmake cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DPOSCOMPARE_WERROR=ON >/dev/null
+  cmake --build "$2" -j "$(nproc)"
+}
+build_page . build-web
+page=build-web/poscompare.html
+bytes=$(wc -c <"$page")
+gzipped=$(gzip -9n <"$page" | wc -c)
+echo "$page: $bytes bytes, $gzipped gzipped"
+if ((bytes >= 100 * 1024)); then
+  echo "$page is 100 KB or more" >&2
+  exit 1
+fi
+
+git clone --quiet "$root" "$scratch/one/poscompare"
+git clone --quiet "$root" "$scratch/two/elsewhere"
+build_page "$scratch/one/poscompare" "$scratch/one/build" >/dev/null
+build_page "$scratch/two/elsewhere" "$scratch/two/build-page" >/dev/null
+if ! cmp "$scratch/one/build/poscompare.html" "$scratch/two/build-page/poscompare.html"; then
+  echo "two builds of the page from two clones differ" >&2
+  exit 1
+fi
+
+clang-format --dry-run --Werror web/page_entry.cpp
+
+cmake -S . -B build-web-native -DPOSCOMPARE_BUILD_TESTS=OFF -DPOSCOMPARE_WERROR=ON >/dev/null
+cmake --build build-web-native -j "$(nproc)" --target poscompare
+(cd tests/web && npm ci --ignore-scripts --no-audit --no-fund)
+POSCOMPARE=$root/build-web-native/poscompare POSCOMPARE_PAGE=$root/$page \
+  node --test tests/web/page_test.mjs
+echo "web: done in ${SECONDS}s"

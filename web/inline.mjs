@@ -1,0 +1,39 @@
+// Puts the page together into one file: the style, the compiled module and
+// the page's script inline, and a Content-Security-Policy that allows those
+// two inline elements, by their hashes, and compiling WebAssembly, and
+// nothing else: no request of any kind.
+//
+// usage: node inline.mjs PAGE.html PAGE.css MODULE.js PAGE.js OUT.html
+import {createHash} from 'node:crypto';
+import {readFileSync, writeFileSync} from 'node:fs';
+
+const [page, style, module, script, out] = process.argv.slice(2);
+if (out === undefined) {
+  console.error(
+      'usage: node inline.mjs PAGE.html PAGE.css MODULE.js PAGE.js OUT.html');
+  process.exit(2);
+}
+const read = (file) => readFileSync(file, 'utf8');
+const css = read(style);
+const js = `${read(module)}\n${read(script)}`;
+// Inline, either would end its element early.
+if (/<\/script|<!--/i.test(js) || /<\/style/i.test(css)) {
+  console.error('inline.mjs: a script or style would end its element early');
+  process.exit(1);
+}
+const hash = (text) =>
+    `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+const policy = [
+  "default-src 'none'",
+  `script-src ${hash(js)} 'wasm-unsafe-eval'`,
+  `style-src ${hash(css)}`,
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+const html = read(page).split('@CSP@').join(policy);
+const parts = html.split(/@STYLE@|@SCRIPT@/);
+if (parts.length !== 3 || html.indexOf('@STYLE@') > html.indexOf('@SCRIPT@')) {
+  console.error(`inline.mjs: ${page} needs @STYLE@, then @SCRIPT@, once each`);
+  process.exit(1);
+}
+writeFileSync(out, parts[0] + css + parts[1] + js + parts[2]);
