@@ -1,6 +1,7 @@
 #include "compare_report.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -168,6 +169,13 @@ bool report_stop(OutputStream& diagnostics, const PositionReader& reader) {
 
 bool compare_position_files(OutputStream& out, OutputStream& diagnostics,
                             PositionReader& first, PositionReader& second) {
+  if (!first.is_open() || !second.is_open()) {
+    for (const PositionReader* reader : {&first, &second})
+      if (!reader->is_open())
+        write_problem(diagnostics, reader->name(),
+                      system_reason(reader->open_error(), "cannot open"));
+    return false;
+  }
   write_report(out, first, second);
   // The messages follow the report, wherever the two streams go.
   out.flush();

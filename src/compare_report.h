@@ -10,8 +10,9 @@
 // report to `out`: a header with the two names, a line per field and a row
 // per board point. Values a file lacks show as "-", so the report is always
 // whole. Then, once the report is flushed, says on `diagnostics` why a file
-// lacked values. Returns whether both files were complete; a failure of
-// `out` is left to close_output.
+// lacked values. When a file did not open, there is no report: only the
+// reason for each file that did not. Returns whether both files were
+// complete; a failure of `out` is left to close_output.
 bool compare_position_files(OutputStream& out, OutputStream& diagnostics,
                             PositionReader& first, PositionReader& second);
 

@@ -163,15 +163,7 @@ int run_poscompare(int argc, char** argv) {
   }
   PositionReader first = open_position_file(argv[1]);
   PositionReader second = open_position_file(argv[2]);
-  bool complete = false;
-  if (first.is_open() && second.is_open()) {
-    complete = compare_position_files(out, diagnostics, first, second);
-  } else {
-    for (const PositionReader* reader : {&first, &second})
-      if (!reader->is_open())
-        write_problem(diagnostics, reader->name(),
-                      system_reason(reader->open_error(), "cannot open"));
-  }
+  const bool complete = compare_position_files(out, diagnostics, first, second);
   first.close();
   second.close();
   const bool written = close_output(out, diagnostics);

@@ -21,9 +21,9 @@
     return pointer;
   }
 
-  function output(which) {
-    const pointer = program._poscompare_output(which);
-    const size = program._poscompare_output_size(which);
+  function output(result, which) {
+    const pointer = program._poscompare_output(result, which);
+    const size = program._poscompare_output_size(result, which);
     return program.HEAPU8.slice(pointer, pointer + size);
   }
 
@@ -42,18 +42,21 @@
       withZero.set(bytes);
       return put(withZero);
     };
+    let result = 0;
     try {
-      const status = program._poscompare_compare(
+      result = program._poscompare_compare(
           name(first.name), put(first.bytes), first.bytes.length,
           name(second.name), put(second.bytes), second.bytes.length);
+      if (result === 0) throw new Error('out of memory');
       const decoder = new TextDecoder();
       return {
-        status,
-        asStored: output(kReportAsStored),
-        escaped: decoder.decode(output(kReportEscaped)),
-        messages: decoder.decode(output(kMessages)),
+        status: program._poscompare_status(result),
+        asStored: output(result, kReportAsStored),
+        escaped: decoder.decode(output(result, kReportEscaped)),
+        messages: decoder.decode(output(result, kMessages)),
       };
     } finally {
+      program._poscompare_free(result);
       for (const pointer of pointers) program._free(pointer);
     }
   }
@@ -147,10 +150,13 @@
     const encoder = new TextEncoder();
     const pointers = [name, reason].map(
         (text) => copyIn(encoder.encode(`${text}\0`)));
+    let result = 0;
     try {
-      program._poscompare_problem(...pointers);
-      return new TextDecoder().decode(output(kMessages));
+      result = program._poscompare_problem(...pointers);
+      if (result === 0) throw new Error('out of memory');
+      return new TextDecoder().decode(output(result, kMessages));
     } finally {
+      program._poscompare_free(result);
       for (const pointer of pointers) program._free(pointer);
     }
   }
