@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 git clone --quiet "$PWD" "$scratch/poscompare"
-run=$(.ci/readme-command "Build and run on the examples")
-suite=$(.ci/readme-command "Build and run the test suite")
+run=$(.ci/doc-command README.md "Build and run on the examples")
+suite=$(.ci/doc-command README.md "Build and run the test suite")
 cd "$scratch/poscompare"
 
 echo "+ $run"

@@ -26,7 +26,22 @@ if ! cmp "$scratch/out-one/SHA256SUMS" "$scratch/out-two/SHA256SUMS"; then
   exit 1
 fi
 out=$scratch/out-one
-(cd "$out" && sha256sum -c SHA256SUMS)
+# A user's first steps with the download, as README.md gives them: check
+# the files, unpack the x86-64 archive, install the Debian package.
+readme() {  # readme START: runs README.md's command that begins with START
+  local command
+  command=$(.ci/doc-command README.md "Getting poscompare" "$1")
+  echo "+ $command"
+  bash -c "$command"
+}
+(cd "$out" && readme sha256sum)
+mkdir "$scratch/download"
+cp "$out"/poscompare-*-linux-x86_64.tar.gz "$out"/poscompare_*_amd64.deb "$scratch/download/"
+(cd "$scratch/download" && readme "tar -xzf")
+test -x "$scratch/download"/poscompare-*-linux-x86_64/poscompare
+(cd "$scratch/download" && readme "dpkg -i")
+(cd examples && /usr/bin/poscompare opening.pos later.pos) | cmp - tests/golden/examples.out
+dpkg -r poscompare
 
 for archive in "$out"/*.tar.gz; do tar -tzvf "$archive"; done
 for archive in "$out"/*.zip; do unzip -l "$archive"; done
