@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -193,27 +192,6 @@ TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
 // A read error part way into a file: what came before it is shown, the rest
 // lacks, and the message gives the system's reason, or says "read error"
 // when the system gave none.
-#ifdef __GLIBC__
-struct FailingRead {
-  std::string bytes;  // handed out before the error
-  int error;
-  std::size_t offset = 0;
-};
-
-ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
-  auto* source = static_cast<FailingRead*>(cookie);
-  if (source->offset == source->bytes.size()) {
-    errno = source->error;
-    return -1;
-  }
-  const std::size_t count =
-      std::min(size, source->bytes.size() - source->offset);
-  std::memcpy(buffer, source->bytes.data() + source->offset, count);
-  source->offset += count;
-  return static_cast<ssize_t>(count);
-}
-#endif
-
 TEST(CompareReport, ReadErrorAfterSomeBytes) {
 #ifdef __GLIBC__
   const std::string later = encode_position(later_position());
@@ -230,11 +208,11 @@ TEST(CompareReport, ReadErrorAfterSomeBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.diagnostics);
     // Version to Match score P2, and Player 1's length byte.
-    FailingRead source{later.substr(0, 37), c.error};
-    std::FILE* failing =
-        fopencookie(&source, "rb", {read_then_fail, nullptr, nullptr, nullptr});
-    ASSERT_NE(failing, nullptr);
-    const Report report = run_report(stream_of(later), failing);
+    ScriptedSource source;
+    source.bytes = later.substr(0, 37);
+    source.fails = true;
+    source.error = c.error;
+    const Report report = run_report(stream_of(later), open_scripted(source));
     const std::vector<std::string> lines = split_lines(report.out);
     ASSERT_EQ(lines.size(), 53u);
     for (std::size_t line = 0; line <= 18; ++line)

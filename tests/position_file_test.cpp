@@ -226,26 +226,6 @@ TEST(PositionReader, KeepsTheReasonAFileDidNotOpen) {
   EXPECT_STREQ(reader.name(), "missing.pos");
 }
 
-#ifdef __GLIBC__
-// A file whose reads the test sees: each call's size, and the bytes handed
-// out.
-struct CountedSource {
-  std::string bytes;
-  std::size_t offset = 0;
-  std::vector<std::size_t> asked;
-};
-
-ssize_t counted_read(void* cookie, char* buffer, std::size_t size) {
-  auto* source = static_cast<CountedSource*>(cookie);
-  source->asked.push_back(size);
-  const std::size_t count =
-      std::min(size, source->bytes.size() - source->offset);
-  std::memcpy(buffer, source->bytes.data() + source->offset, count);
-  source->offset += count;
-  return static_cast<ssize_t>(count);
-}
-#endif
-
 // A whole file with its longest texts comes in with one read of a
 // kilobyte, and no more is read behind the board: a pipe loses at most a
 // kilobyte behind it.
@@ -254,14 +234,11 @@ TEST(PositionReader, ReadsAWholeFileWithOneReadOfAKilobyte) {
   PositionFixture position = later_position();
   set_texts(position, std::string(255, 'a'), std::string(255, 'b'),
             std::string(255, 'c'));
-  CountedSource source;
+  ScriptedSource source;
   source.bytes = encode_position(position) + std::string(5000, 'z');
   ASSERT_EQ(source.bytes.size(), 918u + 5000u);
-  std::FILE* file =
-      fopencookie(&source, "rb", {counted_read, nullptr, nullptr, nullptr});
-  ASSERT_NE(file, nullptr);
   {
-    PositionReader reader("cookie.pos", file, 0);
+    PositionReader reader("cookie.pos", open_scripted(source), 0);
     for (int index = 0; index < kLayoutItems; ++index) reader.read_next_field();
     EXPECT_EQ(reader.stop().state, ReadState::kReading);
   }

@@ -57,4 +57,18 @@ std::string close_capture(std::FILE* capture);
 
 std::string read_file(const std::string& path);
 
+#ifdef __GLIBC__
+// A file read through the C library's fopencookie: it hands out `bytes`,
+// then ends, or, with `fails`, fails with errno `error`. `asked` records
+// the size of each read the C library makes of it.
+struct ScriptedSource {
+  std::string bytes;
+  bool fails = false;
+  int error = 0;
+  std::size_t offset = 0;
+  std::vector<std::size_t> asked;
+};
+std::FILE* open_scripted(ScriptedSource& source);
+#endif
+
 #endif  // POSCOMPARE_TEST_FIXTURES_H_
