@@ -30,7 +30,7 @@ out=$scratch/out-one
 # the files, unpack the x86-64 archive, install the Debian package.
 readme() {  # readme START: runs README.md's command that begins with START
   local command
-  command=$(.ci/doc-command README.md "Getting poscompare" "$1")
+  command=$("$root/.ci/doc-command" README.md "Getting poscompare" "$1")
   echo "+ $command"
   bash -c "$command"
 }
