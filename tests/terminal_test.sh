@@ -36,8 +36,10 @@ second=$'second\tname.pos'
 "$write_fixture" crafted-first >"$first" || exit 1
 "$write_fixture" crafted-second >"$second" || exit 1
 
-# script(1) of util-linux takes the command as one string; the arguments
-# travel in the environment instead.
+# script(1) of util-linux takes the command as one string, which it runs
+# with $SHELL (often dash, which has no exec -a); the arguments travel in
+# the environment instead.
+export SHELL=$BASH
 PROGRAM=$poscompare FIRST=$first SECOND=$second \
   script -qec 'stty -onlcr; exec "$PROGRAM" "$FIRST" "$SECOND"' /dev/null \
   >terminal.out 2>&1
