@@ -1,6 +1,5 @@
 #include "output_stream.h"
 
-#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -15,38 +14,38 @@ OutputStream::OutputStream(std::FILE* file, const char* name,
 
 // A failed flush on a line-buffered or unbuffered stream may leave the call
 // that caused it returning success; only the stream's error flag, read at
-// once while errno still holds the reason, tells.
-void OutputStream::check(bool succeeded, int saved_errno) {
+// at once while the system still holds the reason, tells.
+void OutputStream::check(bool succeeded, const SystemError& error) {
   if (failed_ || (succeeded && !std::ferror(file_))) return;
   failed_ = true;
-  error_ = saved_errno;
+  error_ = error;
 }
 
 void OutputStream::write(const char* bytes, std::size_t count) {
   if (failed_ || count == 0) return;
-  errno = 0;
+  clear_system_error();
   const bool written = std::fwrite(bytes, 1, count, file_) == count;
-  check(written, errno);
+  check(written, saved_system_error());
   if (flush_each_write_) flush();
 }
 
 void OutputStream::flush() {
   if (failed_) return;
-  errno = 0;
+  clear_system_error();
   const bool flushed = std::fflush(file_) == 0;
-  check(flushed, errno);
+  check(flushed, saved_system_error());
 }
 
 // The flush comes first and on its own: some C libraries' fclose reports
 // success although the flush inside it failed.
 bool OutputStream::close() {
   flush();
-  errno = 0;
+  clear_system_error();
   const bool closed = std::fclose(file_) == 0;
-  const int saved_errno = errno;
+  const SystemError error = saved_system_error();
   if (!closed && !failed_) {
     failed_ = true;
-    error_ = saved_errno;
+    error_ = error;
   }
   file_ = nullptr;
   return !failed_;
@@ -69,23 +68,25 @@ void OutputLine::add_shown(const char* text) {
   }
 }
 
-void OutputLine::add_number(std::optional<int> value, std::size_t width) {
-  // The sign and every digit of the widest int.
-  char reversed[std::numeric_limits<int>::digits10 + 2];
+void OutputLine::add_number(long long value, std::size_t width) {
+  // The sign and every digit of the widest number.
+  char reversed[std::numeric_limits<long long>::digits10 + 2];
   std::size_t count = 0;
-  if (value) {
-    unsigned magnitude = *value < 0 ? 0U - static_cast<unsigned>(*value)
-                                    : static_cast<unsigned>(*value);
-    do {
-      reversed[count++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (*value < 0) reversed[count++] = '-';
-  } else {
-    reversed[count++] = '-';
-  }
+  unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                : static_cast<unsigned long long>(value);
+  do {
+    reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) reversed[count++] = '-';
   for (std::size_t pad = count; pad < width; ++pad) add(' ');
   while (count > 0) add(reversed[--count]);
+}
+
+void OutputLine::add_right_aligned(const char* text, std::size_t width) {
+  for (std::size_t pad = std::strlen(text); pad < width; ++pad) add(' ');
+  add(text);
 }
 
 void OutputLine::write() {
@@ -93,16 +94,16 @@ void OutputLine::write() {
   length_ = 0;
 }
 
-const char* system_reason(int error, const char* fallback) {
-  return error != 0 ? std::strerror(error) : fallback;
+void start_problem(OutputLine& line, const char* name) {
+  line.add("poscompare: ");
+  line.add_shown(name);
+  line.add(": ");
 }
 
 void write_problem(OutputStream& diagnostics, const char* name,
                    const char* reason) {
   OutputLine line(diagnostics);
-  line.add("poscompare: ");
-  line.add_shown(name);
-  line.add(": ");
+  start_problem(line, name);
   line.add(reason);
   line.add('\n');
   line.write();
@@ -111,6 +112,6 @@ void write_problem(OutputStream& diagnostics, const char* name,
 bool close_output(OutputStream& out, OutputStream& diagnostics) {
   if (out.close()) return true;
   write_problem(diagnostics, out.name(),
-                system_reason(out.error(), "write error"));
+                describe(out.error(), "write error").text);
   return false;
 }

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <optional>
+
+#include "platform.h"
 
 // How bytes that come from outside the program (the texts of a file, file
 // names, the program's name) are shown.
@@ -36,17 +37,18 @@ class OutputStream {
   const char* name() const { return name_; }
   TextDisplay display() const { return display_; }
   bool failed() const { return failed_; }
-  int error() const { return error_; }  // errno at the failed call; may be 0
+  // Why the failed call failed; may be no reason at all.
+  const SystemError& error() const { return error_; }
 
  private:
-  void check(bool succeeded, int saved_errno);
+  void check(bool succeeded, const SystemError& error);
 
   std::FILE* file_;
   const char* name_;
   TextDisplay display_;
   bool flush_each_write_;
   bool failed_ = false;
-  int error_ = 0;
+  SystemError error_;
 };
 
 // Room for the longest line of the report, and for a message that names a
@@ -79,9 +81,10 @@ class OutputLine {
   // it. A text longer than the line's room goes out in more than one call,
   // each ending on a whole character.
   void add_shown(const char* text);
-  // Like printf's "%*d" with `width`, or "-" right-aligned for a value
-  // that is lacking.
-  void add_number(std::optional<int> value, std::size_t width);
+  // Like printf's "%*lld" with `width`.
+  void add_number(long long value, std::size_t width = 0);
+  // The program's own text, right-aligned in `width` like a number.
+  void add_right_aligned(const char* text, std::size_t width);
   // Hands the line to the stream.
   void write();
 
@@ -96,8 +99,9 @@ class OutputLine {
   char chars_[kLineCapacity];
 };
 
-// The system's reason for `error`, or `fallback` when there is none.
-const char* system_reason(int error, const char* fallback);
+// Starts a message about `name`: "poscompare: NAME: ". The reason and a
+// line feed follow; the line is then written in one call.
+void start_problem(OutputLine& line, const char* name);
 
 // "poscompare: NAME: REASON" and a line feed, in one call.
 void write_problem(OutputStream& diagnostics, const char* name,

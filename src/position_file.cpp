@@ -1,10 +1,9 @@
 #include "position_file.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 PositionReader::PositionReader(const char* name, std::FILE* file,
-                               int open_error)
+                               SystemError open_error)
     : name_(name), file_(file), open_error_(open_error) {
   // The C library would size a buffer of its own by asking the system about
   // the file. Should this fail, that buffer serves as well.
@@ -35,15 +34,15 @@ inline bool PositionReader::read_bytes(void* bytes, int count) {
     return false;
   }
   const auto wanted = static_cast<std::size_t>(count);
-  errno = 0;
+  clear_system_error();
   const std::size_t got = std::fread(bytes, 1, wanted, file_);
-  const int saved_errno = errno;
+  const SystemError error = saved_system_error();
   stop_.bytes_read += static_cast<long long>(got);
   if (got == wanted) return true;
   stop_.inside_item = stop_.bytes_read > item_start_;
   if (std::ferror(file_)) {
     stop_.state = ReadState::kFailed;
-    stop_.error = saved_errno;
+    stop_.error = error;
   } else {
     stop_.state = ReadState::kEnded;
   }
@@ -75,12 +74,12 @@ inline std::optional<BoardPoint> PositionReader::read_board_point() {
                     decode_short_field(bytes[2], bytes[3]) - kBoardBias};
 }
 
-FieldValue PositionReader::read_next_field() {
+ItemValue PositionReader::read_next_item() {
   // A check that holds in every build: a caller that walks past the board
   // has lost its place in the layout.
   if (next_item_ >= kLayoutItems) std::abort();
   // Not value-initialized: that would clear a text's whole buffer each time.
-  FieldValue value;
+  ItemValue value;
   value.item = layout_item(next_item_++);
   if (stop_.state != ReadState::kReading) return value;
   item_start_ = stop_.bytes_read;

@@ -2,8 +2,9 @@
 //
 // A position file holds one saved position. It is read once, front to back,
 // and nothing in it is checked: a value outside any sensible range is passed
-// on exactly as stored. Reading stops at the end of the board block; any
-// bytes behind it are never read.
+// on exactly as stored. Reading stops at the end of the board block: bytes
+// behind it never reach the report, though the C library may read up to
+// kReadBufferSize bytes ahead (from a pipe, these are lost).
 //
 // Encodings (all numbers little-endian):
 //
@@ -33,43 +34,56 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform.h"
+
 enum class FieldEncoding { kShortField, kCountedText, kBoardPoint };
+
+// How the report shows a short field's value.
+enum class NumberDisplay {
+  kSigned,     // as decoded
+  kMagnitude,  // without its sign: a stored -3 shows as 3, like a stored 3
+};
 
 struct FieldLayout {
   const char* label;  // as the report shows it
   FieldEncoding encoding;
+  NumberDisplay display = NumberDisplay::kSigned;
 };
 
+// A table, aligned as one.
+// clang-format off
 constexpr FieldLayout kFieldLayout[] = {
-    // offset
-    {"Version", FieldEncoding::kShortField},         // 0
-    {"Use caution", FieldEncoding::kShortField},     // 2
-    {"Not in use", FieldEncoding::kShortField},      // 4
-    {"Use cube", FieldEncoding::kShortField},        // 6
-    {"Use Jacoby", FieldEncoding::kShortField},      // 8
-    {"Use Beaver", FieldEncoding::kShortField},      // 10
-    {"Cube value", FieldEncoding::kShortField},      // 12
-    {"Cube owner", FieldEncoding::kShortField},      // 14
-    {"On roll", FieldEncoding::kShortField},         // 16
-    {"Moves left", FieldEncoding::kShortField},      // 18
-    {"Moves right", FieldEncoding::kShortField},     // 20
-    {"Not in use", FieldEncoding::kShortField},      // 22, a second one
-    {"Game or match", FieldEncoding::kShortField},   // 24
-    {"Opponent", FieldEncoding::kShortField},        // 26
-    {"Level", FieldEncoding::kShortField},           // 28
-    {"Match length", FieldEncoding::kShortField},    // 30
-    {"Match score P1", FieldEncoding::kShortField},  // 32
-    {"Match score P2", FieldEncoding::kShortField},  // 34
-    {"Player 1", FieldEncoding::kCountedText},       // 36, 1 + L1 bytes
-    {"Player 2", FieldEncoding::kCountedText},       // 37 + L1, 1 + L2 bytes
-    {"Swap dice", FieldEncoding::kShortField},       // 38 + L1 + L2
-    {"Crawford", FieldEncoding::kShortField},        // 40 + L1 + L2
-    {"QV played last", FieldEncoding::kShortField},  // 42 + L1 + L2
-    {"Last move", FieldEncoding::kCountedText},      // 44 + L1 + L2, 1 + L3
-    {"Die 1", FieldEncoding::kShortField},           // 45 + L1 + L2 + L3
-    {"Die 2", FieldEncoding::kShortField},           // 47 + L1 + L2 + L3
-};                                                   // 49 + L1 + L2 + L3:
-                                                     // the board block
+    // label             encoding                    offset
+    {"Version",          FieldEncoding::kShortField},   // 0
+    {"Use caution",      FieldEncoding::kShortField},   // 2
+    {"Not in use",       FieldEncoding::kShortField},   // 4
+    {"Use cube",         FieldEncoding::kShortField},   // 6
+    {"Use Jacoby",       FieldEncoding::kShortField},   // 8
+    {"Use Beaver",       FieldEncoding::kShortField},   // 10
+    {"Cube value",       FieldEncoding::kShortField},   // 12
+    {"Cube owner",       FieldEncoding::kShortField},   // 14
+    {"On roll",          FieldEncoding::kShortField},   // 16
+    {"Moves left",       FieldEncoding::kShortField},   // 18
+    {"Moves right",      FieldEncoding::kShortField},   // 20
+    {"Not in use",       FieldEncoding::kShortField},   // 22, a second one
+    {"Game or match",    FieldEncoding::kShortField},   // 24
+    {"Opponent",         FieldEncoding::kShortField},   // 26
+    {"Level",            FieldEncoding::kShortField},   // 28
+    {"Match length",     FieldEncoding::kShortField},   // 30
+    {"Match score P1",   FieldEncoding::kShortField},   // 32
+    {"Match score P2",   FieldEncoding::kShortField},   // 34
+    {"Player 1",         FieldEncoding::kCountedText},  // 36, 1 + L1 bytes
+    {"Player 2",         FieldEncoding::kCountedText},  // 37 + L1, 1 + L2 bytes
+    {"Swap dice",        FieldEncoding::kShortField},   // 38 + L1 + L2
+    {"Crawford",         FieldEncoding::kShortField},   // 40 + L1 + L2
+    {"QV played last",   FieldEncoding::kShortField},   // 42 + L1 + L2
+    {"Last move",        FieldEncoding::kCountedText},  // 44 + L1 + L2, 1 + L3
+    {"Die 1",            FieldEncoding::kShortField,    // 45 + L1 + L2 + L3
+                         NumberDisplay::kMagnitude},
+    {"Die 2",            FieldEncoding::kShortField},   // 47 + L1 + L2 + L3
+};                                                      // 49 + L1 + L2 + L3:
+                                                        // the board block
+// clang-format on
 
 constexpr int kFieldCount = sizeof kFieldLayout / sizeof kFieldLayout[0];
 constexpr int kShortFieldBytes = 2;
@@ -87,6 +101,7 @@ struct LayoutItem {
   const char* label;  // the field's label, or kBoardPointLabel
   FieldEncoding encoding;
   int board_point;  // 0 to 25 for a board point, -1 for a field
+  NumberDisplay display;
 };
 
 constexpr char kBoardPointLabel[] = "board point";
@@ -96,8 +111,10 @@ constexpr int kLayoutItems = kFieldCount + kBoardPoints;
 // Item `index` of the walk, 0 to kLayoutItems - 1, in file order.
 constexpr LayoutItem layout_item(int index) {
   if (index < kFieldCount)
-    return {kFieldLayout[index].label, kFieldLayout[index].encoding, -1};
-  return {kBoardPointLabel, FieldEncoding::kBoardPoint, index - kFieldCount};
+    return {kFieldLayout[index].label, kFieldLayout[index].encoding, -1,
+            kFieldLayout[index].display};
+  return {kBoardPointLabel, FieldEncoding::kBoardPoint, index - kFieldCount,
+          NumberDisplay::kSigned};
 }
 
 // The bytes an item takes besides the characters of a text.
@@ -128,7 +145,6 @@ static_assert(kFixedFileBytes == 153, "the layout lost or gained a field");
 constexpr int kReadBufferSize = 1024;
 static_assert(kReadBufferSize >= kFixedFileBytes + 3 * kMaxTextLength,
               "a whole file fits the read buffer");
-static_assert(kReadBufferSize <= 1024, "at most a kilobyte is read ahead");
 
 struct BoardPoint {
   int first;
@@ -142,9 +158,10 @@ struct CountedText {
   char chars[kTextBufferSize] = {};
 };
 
-// One item of a file. Of the three values only the one that the item's
-// encoding names is ever set, and only when the file holds the whole item.
-struct FieldValue {
+// One item of a file: a field or a board point. Of the three values only
+// the one that the item's encoding names is ever set, and only when the file
+// holds the whole item.
+struct ItemValue {
   LayoutItem item;
   std::optional<int> number;        // a short field
   std::optional<CountedText> text;  // a counted text
@@ -163,7 +180,7 @@ struct ReadStop {
   long long bytes_read = 0;  // what the file gave, up to where it stopped
   LayoutItem item{};         // the first item it did not give whole
   bool inside_item = false;  // some of that item's bytes were there
-  int error = 0;             // errno saved at the failed read; may be 0
+  SystemError error;         // saved at the failed read; may be none
 };
 
 // Reads one position file, item by item in file order. It owns the file
@@ -174,20 +191,21 @@ class PositionReader {
   // Takes over `file`, opened for reading `name` with nothing read from it
   // yet; `file` is null when the open failed, with the system's reason in
   // `open_error`. `name` must outlive the reader.
-  PositionReader(const char* name, std::FILE* file, int open_error);
+  PositionReader(const char* name, std::FILE* file,
+                 SystemError open_error = {});
   ~PositionReader();
   PositionReader(const PositionReader&) = delete;
   PositionReader& operator=(const PositionReader&) = delete;
 
   const char* name() const { return name_; }
   bool is_open() const { return file_ != nullptr; }
-  int open_error() const { return open_error_; }
+  const SystemError& open_error() const { return open_error_; }
 
   // The next item of the layout, with its value when the file holds it
   // whole. Once a read comes up short the reader stays stopped: later
   // items come without values, and the file is not touched again. Called
   // at most kLayoutItems times.
-  FieldValue read_next_field();
+  ItemValue read_next_item();
   const ReadStop& stop() const { return stop_; }
 
   // Closes the file; reading after it gives no more values.
@@ -201,7 +219,7 @@ class PositionReader {
 
   const char* name_;
   std::FILE* file_;
-  int open_error_;
+  SystemError open_error_;
   int next_item_ = 0;
   long long item_start_ = 0;  // bytes read before the current item
   ReadStop stop_;

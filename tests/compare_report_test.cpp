@@ -1,5 +1,3 @@
-#include "compare_report.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "comparison.h"
 #include "position_file.h"
 #include "test_fixtures.h"
 
@@ -17,28 +16,27 @@ namespace {
 struct Report {
   std::string out;
   std::string diagnostics;
-  bool complete;
+  int status;
 };
 
-// Runs the report over two open files, and closes them.
+// Runs the comparison over two open files.
 Report run_report(std::FILE* first, std::FILE* second,
                   TextDisplay display = TextDisplay::kAsStored,
                   const char* first_name = "first.pos",
                   const char* second_name = "second.pos") {
-  std::FILE* out_file = open_capture();
-  std::FILE* diagnostics_file = open_capture();
-  OutputStream out(out_file, "standard output", display);
-  OutputStream diagnostics(diagnostics_file, "standard error", display);
+  Capture out_capture;
+  Capture diagnostics_capture;
+  OutputStream out(out_capture.file(), "standard output", display);
+  OutputStream diagnostics(diagnostics_capture.file(), "standard error",
+                           display);
   Report report;
-  {
-    PositionReader first_reader(first_name, first, 0);
-    PositionReader second_reader(second_name, second, 0);
-    report.complete =
-        compare_position_files(out, diagnostics, first_reader, second_reader);
-  }
+  PositionReader first_reader(first_name, first);
+  PositionReader second_reader(second_name, second);
+  report.status = run_comparison(first_reader, second_reader, out, diagnostics);
   EXPECT_FALSE(out.failed());
-  report.out = close_capture(out_file);
-  report.diagnostics = close_capture(diagnostics_file);
+  EXPECT_TRUE(diagnostics.close());
+  report.out = out_capture.text();
+  report.diagnostics = diagnostics_capture.text();
   return report;
 }
 
@@ -158,7 +156,7 @@ TEST(CompareReport, MatchesGoldenReports) {
     const Report report = run_report(c.first, c.second);
     expect_golden(c.name, report.out);
     EXPECT_EQ(report.diagnostics, c.diagnostics);
-    EXPECT_EQ(report.complete, c.complete);
+    EXPECT_EQ(report.status, c.complete ? kExitComplete : kExitTrouble);
     EXPECT_EQ(split_lines(report.out).size(), 53u);
   }
 }
@@ -171,7 +169,7 @@ TEST(CompareReport, BytesBehindTheBoardChangeNothing) {
       run_report(sample + std::string(5000, '\xff'), later + "more bytes");
   EXPECT_EQ(padded.out, plain.out);
   EXPECT_EQ(padded.diagnostics, "");
-  EXPECT_TRUE(padded.complete);
+  EXPECT_EQ(padded.status, kExitComplete);
 }
 
 TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
@@ -185,7 +183,7 @@ TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
   // The same report as for an empty first file.
   EXPECT_EQ(report.out, read_file(golden_path("first_empty")));
   EXPECT_EQ(report.diagnostics, "poscompare: first.pos: Is a directory\n");
-  EXPECT_FALSE(report.complete);
+  EXPECT_EQ(report.status, kExitTrouble);
 #endif
 }
 
@@ -220,7 +218,7 @@ TEST(CompareReport, ReadErrorAfterSomeBytes) {
     EXPECT_EQ(lines[19], "Player 1:\tCarol Ann\t\t-\n");
     EXPECT_EQ(lines[52], " 1  100  |   -   -\n");
     EXPECT_EQ(report.diagnostics, c.diagnostics);
-    EXPECT_FALSE(report.complete);
+    EXPECT_EQ(report.status, kExitTrouble);
   }
 #else
   GTEST_SKIP() << "needs the C library's fopencookie to fail a read";
@@ -264,7 +262,7 @@ TEST(CompareReport, TextsEscapedForATerminal) {
     const std::string line = c.shown + "\t\t" + c.shown + "\n";
     EXPECT_EQ(lines[19], "Player 1:\t" + line);
     EXPECT_EQ(lines[24], "Last move:\t" + line);
-    EXPECT_TRUE(report.complete);
+    EXPECT_EQ(report.status, kExitComplete);
   }
 }
 
@@ -320,8 +318,7 @@ TEST(CompareReport, FileCutAtEveryLength) {
       split_lines(run_report(bytes, bytes).out);
   ASSERT_EQ(complete.size(), 53u);
 
-  // Line 0 is the header; the texts are read ahead of the lines that show
-  // them, but each line still shows its own field.
+  // Line 0 is the header; line 1 + N shows item N.
   for (std::size_t length = 0; length <= bytes.size(); ++length) {
     SCOPED_TRACE("cut at " + std::to_string(length));
     const Report report = run_report(bytes, cut(bytes, length));
@@ -339,7 +336,7 @@ TEST(CompareReport, FileCutAtEveryLength) {
     }
     if (length == bytes.size()) {
       EXPECT_EQ(report.diagnostics, "");
-      EXPECT_TRUE(report.complete);
+      EXPECT_EQ(report.status, kExitComplete);
     } else {
       // At the end of an item the file ends before the next one.
       const LayoutItem item = layout_item(static_cast<int>(first_missing));
@@ -349,11 +346,11 @@ TEST(CompareReport, FileCutAtEveryLength) {
       const std::size_t start =
           first_missing == 0 ? 0 : ends[first_missing - 1];
       const bool at_boundary = length == start;
-      EXPECT_EQ(report.diagnostics, "poscompare: second.pos: ends after " +
-                                        std::to_string(length) + " bytes, " +
-                                        (at_boundary ? "before" : "in") +
-                                        " \"" + label + "\"\n");
-      EXPECT_FALSE(report.complete);
+      EXPECT_EQ(report.diagnostics,
+                "poscompare: second.pos: ends after " + std::to_string(length) +
+                    (length == 1 ? " byte, " : " bytes, ") +
+                    (at_boundary ? "before" : "in") + " \"" + label + "\"\n");
+      EXPECT_EQ(report.status, kExitTrouble);
     }
   }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compare_report.h"
+#include "comparison.h"
 #include "position_file.h"
 #include "test_fixtures.h"
 
@@ -50,21 +50,19 @@ std::FILE* open_sink(Sink& sink, int buffering, char* buffer = nullptr,
 }
 #endif
 
-// The report of the two examples' fixtures to `out`, and the messages of
-// closing it.
+// The report of the two examples' fixtures to `out`, which fails, and the
+// messages of the run.
 [[maybe_unused]] std::string report_and_close(OutputStream& out) {
-  std::FILE* diagnostics_file = open_capture();
-  OutputStream diagnostics(diagnostics_file, "standard error",
+  Capture diagnostics_capture;
+  OutputStream diagnostics(diagnostics_capture.file(), "standard error",
                            TextDisplay::kAsStored);
-  {
-    PositionReader first("first.pos",
-                         stream_of(encode_position(opening_position())), 0);
-    PositionReader second("second.pos",
-                          stream_of(encode_position(later_position())), 0);
-    EXPECT_TRUE(compare_position_files(out, diagnostics, first, second));
-  }
-  EXPECT_FALSE(close_output(out, diagnostics));
-  return close_capture(diagnostics_file);
+  PositionReader first("first.pos",
+                       stream_of(encode_position(opening_position())));
+  PositionReader second("second.pos",
+                        stream_of(encode_position(later_position())));
+  EXPECT_EQ(run_comparison(first, second, out, diagnostics), kExitTrouble);
+  EXPECT_TRUE(diagnostics.close());
+  return diagnostics_capture.text();
 }
 
 // Whatever the stream's buffering, the first write the system refuses is
@@ -114,7 +112,7 @@ TEST(OutputStream, FirstFailureIsTheLastWriteAndGivesTheReason) {
     EXPECT_EQ(sink.writes.size(),
               static_cast<std::size_t>(c.first_failing - 1));
     EXPECT_TRUE(out.failed());
-    EXPECT_EQ(out.error(), c.error);
+    EXPECT_EQ(out.error().errno_value, c.error);
   }
 #else
   GTEST_SKIP() << "needs the C library's fopencookie to fail a write";
@@ -128,21 +126,20 @@ TEST(OutputStream, EachLineAndMessageIsOneWrite) {
   Sink sink;
   OutputStream out(open_sink(sink, _IONBF), "standard output",
                    TextDisplay::kEscaped);
-  std::FILE* diagnostics_file = open_capture();
-  OutputStream diagnostics(diagnostics_file, "d", TextDisplay::kAsStored);
-  {
-    PositionReader first("a\x1b.pos",
-                         stream_of(encode_position(opening_position())), 0);
-    PositionReader second("b.pos", stream_of(""), 0);
-    EXPECT_FALSE(compare_position_files(out, diagnostics, first, second));
-  }
+  Capture diagnostics_capture;
+  OutputStream diagnostics(diagnostics_capture.file(), "d",
+                           TextDisplay::kAsStored);
+  PositionReader first("a\x1b.pos",
+                       stream_of(encode_position(opening_position())));
+  PositionReader second("b.pos", stream_of(""));
+  EXPECT_EQ(run_comparison(first, second, out, diagnostics), kExitTrouble);
   ASSERT_EQ(sink.writes.size(), 53u);
   EXPECT_EQ(sink.writes[0], "\t\ta\\e.pos\tb.pos\n");
   for (const std::string& line : sink.writes) {
     EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
   }
-  EXPECT_TRUE(close_output(out, diagnostics));
-  (void)close_capture(diagnostics_file);
+  EXPECT_FALSE(out.failed());
+  EXPECT_TRUE(diagnostics.close());
 
   Sink message_sink;
   OutputStream messages(open_sink(message_sink, _IONBF), "standard error",
@@ -219,7 +216,7 @@ TEST(OutputStream, DeviceThatIsFull) {
     OutputStream out(full, "standard output", TextDisplay::kAsStored);
     EXPECT_EQ(report_and_close(out),
               "poscompare: standard output: No space left on device\n");
-    EXPECT_EQ(out.error(), ENOSPC);
+    EXPECT_EQ(out.error().errno_value, ENOSPC);
   }
 #endif
 }

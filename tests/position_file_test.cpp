@@ -44,6 +44,11 @@ TEST(Layout, WalksTheFieldsThenTheBoardInFileOrder) {
       continue;
     }
     EXPECT_EQ(item.board_point, -1);
+    // Die 1 alone is shown without its sign.
+    EXPECT_EQ(item.display, std::strcmp(item.label, "Die 1") == 0
+                                ? NumberDisplay::kMagnitude
+                                : NumberDisplay::kSigned)
+        << item.label;
     labels.push_back(item.label);
     short_fields += item.encoding == FieldEncoding::kShortField;
     texts += item.encoding == FieldEncoding::kCountedText;
@@ -64,14 +69,14 @@ TEST(Layout, WalksTheFieldsThenTheBoardInFileOrder) {
 // A reader over `bytes`, which it reads from a scratch file.
 struct ReaderOf {
   explicit ReaderOf(const std::string& bytes)
-      : reader("test.pos", stream_of(bytes), 0) {}
+      : reader("test.pos", stream_of(bytes)) {}
   PositionReader reader;
 };
 
 // Reads items until the one with `label`, and returns it.
-FieldValue read_until(PositionReader& reader, const char* label) {
+ItemValue read_until(PositionReader& reader, const char* label) {
   for (;;) {
-    FieldValue value = reader.read_next_field();
+    ItemValue value = reader.read_next_item();
     if (std::strcmp(value.item.label, label) == 0) return value;
   }
 }
@@ -82,17 +87,17 @@ TEST(PositionReader, CompleteFileReadsInLayoutOrder) {
   PositionReader& reader = file.reader;
   // Version .. Match score P2
   for (int value : {1, 0, 7, 1, 0, 1, 4, 2, 2, 11, 9, 3, 1, 1, 2, 7, 3, 5})
-    EXPECT_EQ(reader.read_next_field().number, value);
-  EXPECT_STREQ(reader.read_next_field().text->chars, "Carol Ann");
-  EXPECT_STREQ(reader.read_next_field().text->chars, "Dmitri");
-  EXPECT_EQ(reader.read_next_field().number, 1);  // Swap dice
-  EXPECT_EQ(reader.read_next_field().number, 1);  // Crawford
-  EXPECT_EQ(reader.read_next_field().number, 0);  // QV played last
-  EXPECT_STREQ(reader.read_next_field().text->chars, "bar/22 13/11*");
-  EXPECT_EQ(reader.read_next_field().number, -4);  // Die 1, as stored
-  EXPECT_EQ(reader.read_next_field().number, 2);   // Die 2
+    EXPECT_EQ(reader.read_next_item().number, value);
+  EXPECT_STREQ(reader.read_next_item().text->chars, "Carol Ann");
+  EXPECT_STREQ(reader.read_next_item().text->chars, "Dmitri");
+  EXPECT_EQ(reader.read_next_item().number, 1);  // Swap dice
+  EXPECT_EQ(reader.read_next_item().number, 1);  // Crawford
+  EXPECT_EQ(reader.read_next_item().number, 0);  // QV played last
+  EXPECT_STREQ(reader.read_next_item().text->chars, "bar/22 13/11*");
+  EXPECT_EQ(reader.read_next_item().number, -4);  // Die 1, as stored
+  EXPECT_EQ(reader.read_next_item().number, 2);   // Die 2
   for (const auto& stored : position.board) {
-    const FieldValue value = reader.read_next_field();
+    const ItemValue value = reader.read_next_item();
     ASSERT_TRUE(value.point);
     EXPECT_EQ(value.point->first, stored[0] - 20);
     EXPECT_EQ(value.point->second, stored[1] - 20);
@@ -111,12 +116,12 @@ TEST(CountedText, TakesLengthByteAndExactlyThatManyCharacters) {
     counted_text(position, "Player 1") = chars;
     counted_text(position, "Player 2") = "Bob";
     ReaderOf file(encode_position(position));
-    const FieldValue text = read_until(file.reader, "Player 1");
+    const ItemValue text = read_until(file.reader, "Player 1");
     ASSERT_TRUE(text.text) << "length " << length;
     EXPECT_EQ(text.text->length, length);
     EXPECT_EQ(std::string(text.text->chars), chars);
     EXPECT_EQ(file.reader.stop().bytes_read, 36 + 1 + length);
-    EXPECT_STREQ(file.reader.read_next_field().text->chars, "Bob")
+    EXPECT_STREQ(file.reader.read_next_item().text->chars, "Bob")
         << "length " << length;
   }
 }
@@ -125,7 +130,7 @@ TEST(CountedText, KeepsBytesBehindAZeroByte) {
   PositionFixture position = opening_position();
   counted_text(position, "Last move") = std::string("ab\0cd", 5);
   ReaderOf file(encode_position(position));
-  const FieldValue text = read_until(file.reader, "Last move");
+  const ItemValue text = read_until(file.reader, "Last move");
   ASSERT_TRUE(text.text);
   EXPECT_EQ(text.text->length, 5);
   EXPECT_EQ(std::string(text.text->chars, 6), std::string("ab\0cd\0", 6));
@@ -147,7 +152,7 @@ TEST(BoardPoint, RemovesTheBiasFromBothValues) {
     ReaderOf file(encode_position(position));
     for (int point = 0; point < 3; ++point)
       read_until(file.reader, "board point");
-    const FieldValue value = file.reader.read_next_field();
+    const ItemValue value = file.reader.read_next_item();
     EXPECT_EQ(value.item.board_point, 3);
     ASSERT_TRUE(value.point);
     EXPECT_EQ(value.point->first, c.first);
@@ -168,7 +173,7 @@ TEST(PositionReader, FileCutAtEveryLength) {
     ReaderOf file(bytes.substr(0, length));
     int first_lacking = -1;
     for (int index = 0; index < kLayoutItems; ++index) {
-      const FieldValue value = file.reader.read_next_field();
+      const ItemValue value = file.reader.read_next_item();
       const bool has_value = value.number || value.text || value.point;
       const bool whole = ends[static_cast<std::size_t>(index)] <= length;
       EXPECT_EQ(has_value, whole) << "item " << index;
@@ -189,14 +194,14 @@ TEST(PositionReader, FileCutAtEveryLength) {
 
 TEST(PositionReader, StaysStoppedAfterAShortRead) {
   std::FILE* file = stream_of(std::string("\x01", 1));
-  PositionReader reader("test.pos", file, 0);
-  EXPECT_FALSE(reader.read_next_field().number);
+  PositionReader reader("test.pos", file);
+  EXPECT_FALSE(reader.read_next_item().number);
   // Bytes that turn up later are not read: the file stays where it ended.
   std::fseek(file, 0, SEEK_END);
   ASSERT_EQ(std::fwrite("\x03\x00\x03\x00\x03", 1, 5, file), 5u);
   std::fseek(file, 1, SEEK_SET);
   for (int index = 1; index < kLayoutItems; ++index) {
-    const FieldValue value = reader.read_next_field();
+    const ItemValue value = reader.read_next_item();
     EXPECT_FALSE(value.number || value.text || value.point) << index;
   }
   EXPECT_EQ(reader.stop().bytes_read, 1);
@@ -209,20 +214,20 @@ TEST(PositionReader, ReportsReadErrorsWithTheSystemsReason) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows does not open a directory as a file";
 #else
-  PositionReader reader("directory", std::fopen(".", "rb"), 0);
+  PositionReader reader("directory", std::fopen(".", "rb"));
   ASSERT_TRUE(reader.is_open());
-  EXPECT_FALSE(reader.read_next_field().number);
+  EXPECT_FALSE(reader.read_next_item().number);
   EXPECT_EQ(reader.stop().state, ReadState::kFailed);
-  EXPECT_EQ(reader.stop().error, EISDIR);
+  EXPECT_EQ(reader.stop().error.errno_value, EISDIR);
   EXPECT_EQ(reader.stop().bytes_read, 0);
   EXPECT_FALSE(reader.stop().inside_item);
 #endif
 }
 
 TEST(PositionReader, KeepsTheReasonAFileDidNotOpen) {
-  PositionReader reader("missing.pos", nullptr, ENOENT);
+  PositionReader reader("missing.pos", nullptr, SystemError{ENOENT, 0});
   EXPECT_FALSE(reader.is_open());
-  EXPECT_EQ(reader.open_error(), ENOENT);
+  EXPECT_EQ(reader.open_error().errno_value, ENOENT);
   EXPECT_STREQ(reader.name(), "missing.pos");
 }
 
@@ -238,8 +243,8 @@ TEST(PositionReader, ReadsAWholeFileWithOneReadOfAKilobyte) {
   source.bytes = encode_position(position) + std::string(5000, 'z');
   ASSERT_EQ(source.bytes.size(), 918u + 5000u);
   {
-    PositionReader reader("cookie.pos", open_scripted(source), 0);
-    for (int index = 0; index < kLayoutItems; ++index) reader.read_next_field();
+    PositionReader reader("cookie.pos", open_scripted(source));
+    for (int index = 0; index < kLayoutItems; ++index) reader.read_next_item();
     EXPECT_EQ(reader.stop().state, ReadState::kReading);
   }
   EXPECT_EQ(source.asked, std::vector<std::size_t>{1024});
@@ -265,9 +270,9 @@ TEST(PositionReader, ReadsLittlePastTheBoardOfAPipe) {
   close(ends[1]);
   const int left_over = dup(ends[0]);
   {
-    PositionReader reader("pipe", fdopen(ends[0], "rb"), 0);
+    PositionReader reader("pipe", fdopen(ends[0], "rb"));
     ASSERT_TRUE(reader.is_open());
-    for (int index = 0; index < kLayoutItems; ++index) reader.read_next_field();
+    for (int index = 0; index < kLayoutItems; ++index) reader.read_next_item();
     EXPECT_EQ(reader.stop().state, ReadState::kReading);
   }
   std::size_t unread = 0;

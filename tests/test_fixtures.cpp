@@ -178,18 +178,44 @@ std::FILE* stream_of(const std::string& bytes) {
   return file;
 }
 
-std::FILE* open_capture() { return scratch_file(); }
+#ifdef _WIN32
+// A named scratch file, read back by its name once closed.
+Capture::Capture() {
+  wchar_t directory[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  if (GetTempPathW(MAX_PATH + 1, directory) == 0 ||
+      GetTempFileNameW(directory, L"cap", 0, name) == 0)
+    std::abort();
+  path_ = name;
+  file_ = _wfopen(name, L"wb");
+  if (file_ == nullptr) std::abort();
+}
 
-std::string close_capture(std::FILE* capture) {
+Capture::~Capture() { (void)_wremove(path_.c_str()); }
+
+std::string Capture::text() {
+  std::FILE* file = _wfopen(path_.c_str(), L"rb");
+  if (file == nullptr) std::abort();
   std::string text;
-  std::rewind(capture);
   char chunk[4096];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, capture)) > 0)
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
     text.append(chunk, got);
-  std::fclose(capture);
+  std::fclose(file);
   return text;
 }
+#else
+// A memory stream's bytes stay once it is closed.
+Capture::Capture() : file_(open_memstream(&bytes_, &size_)) {
+  if (file_ == nullptr) std::abort();
+}
+
+Capture::~Capture() { std::free(bytes_); }
+
+std::string Capture::text() {
+  return bytes_ != nullptr ? std::string(bytes_, size_) : std::string();
+}
+#endif
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

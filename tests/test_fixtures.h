@@ -51,9 +51,28 @@ void append_short_field(std::string& bytes, int stored);
 // A stream that reads exactly `bytes`, then ends.
 std::FILE* stream_of(const std::string& bytes);
 
-// A stream to write to, and everything written to it once it is closed.
-std::FILE* open_capture();
-std::string close_capture(std::FILE* capture);
+// A stream to write to, and everything written to it once it is closed,
+// whoever closes it.
+class Capture {
+ public:
+  Capture();
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  std::FILE* file() const { return file_; }
+  // What was written; the stream must have been closed.
+  std::string text();
+
+ private:
+  std::FILE* file_;
+#ifdef _WIN32
+  std::wstring path_;
+#else
+  char* bytes_ = nullptr;
+  std::size_t size_ = 0;
+#endif
+};
 
 std::string read_file(const std::string& path);
 

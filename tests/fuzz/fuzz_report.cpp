@@ -9,8 +9,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "compare_report.h"
+#include "comparison.h"
 #include "output_stream.h"
+#include "platform.h"
 #include "position_file.h"
 
 namespace {
@@ -35,12 +36,8 @@ bool is_complete(const std::uint8_t* data, std::size_t size) {
   return length != 0 && size >= length;
 }
 
-// fmemopen wants a buffer even for no bytes at all; `spare` serves then.
-std::FILE* memory_input(const std::uint8_t* data, std::size_t size,
-                        char* spare) {
-  void* bytes =
-      size > 0 ? const_cast<std::uint8_t*>(data) : static_cast<void*>(spare);
-  std::FILE* file = fmemopen(bytes, size, "rb");
+std::FILE* memory_input(const std::uint8_t* data, std::size_t size) {
+  std::FILE* file = open_bytes(data, size);
   if (file == nullptr) std::abort();
   return file;
 }
@@ -102,16 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                    display);
   OutputStream diagnostics(memory_output(&diagnostics_text, &diagnostics_size),
                            "standard error", display);
-  bool complete;
-  {
-    char spare[2][1];
-    PositionReader first("first\x1b.pos",
-                         memory_input(data, first_size, spare[0]), 0);
-    PositionReader second("second.pos",
-                          memory_input(second_data, second_size, spare[1]), 0);
-    complete = compare_position_files(out, diagnostics, first, second);
-  }
-  if (!close_output(out, diagnostics) || !diagnostics.close()) std::abort();
+  PositionReader first("first\x1b.pos", memory_input(data, first_size));
+  PositionReader second("second.pos", memory_input(second_data, second_size));
+  const bool complete =
+      run_comparison(first, second, out, diagnostics) == kExitComplete;
+  if (out.failed() || !diagnostics.close()) std::abort();
 
   const bool first_complete = is_complete(data, first_size);
   const bool second_complete = is_complete(second_data, second_size);

@@ -1,0 +1,74 @@
+// What differs between the systems the program runs on: how it gets its
+// arguments, how it opens a file by name, what it knows of a terminal, and
+// how it finds the system's reason for a failure. One implementation a
+// system: platform_posix.cpp (Linux, other POSIX systems and emscripten) and
+// platform_windows.cpp.
+#ifndef POSCOMPARE_PLATFORM_H_
+#define POSCOMPARE_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdio>
+
+// Why a call into the C library failed. `errno_value` is errno. Windows'
+// C library maps the system's error codes onto a few errno values ("Invalid
+// argument" for a pipe with no reader, a read error and a full disk alike);
+// `system_code` keeps the code the system itself gave, where there was one.
+struct SystemError {
+  int errno_value = 0;
+  unsigned long system_code = 0;  // 0: none, or not a Windows system
+};
+
+// Clears what saved_system_error() returns, just before a call whose
+// failure may need explaining.
+void clear_system_error();
+// Why the call just made failed, read at once, before another call can
+// change it.
+SystemError saved_system_error();
+
+// A reason for a failure, as the system words it.
+struct SystemReason {
+  char text[512];
+};
+// The system's reason for `error`, or `fallback` when it gave none.
+SystemReason describe(const SystemError& error, const char* fallback);
+
+// Opens the file `name` (UTF-8) for binary reading; null, with the reason in
+// saved_system_error(), when it cannot be.
+std::FILE* open_for_reading(const char* name);
+
+#ifndef _WIN32
+// A stream that reads the `size` bytes at `bytes`, which must outlive it,
+// then ends; null when there is no memory for one. Windows' C library has
+// no stream on memory; what reads from memory (the page, the fuzzer) is
+// built for the other systems only.
+std::FILE* open_bytes(const unsigned char* bytes, std::size_t size);
+#endif
+
+// Whether `stream` goes to a terminal (on Windows, a console).
+bool is_terminal(std::FILE* stream);
+// Whether a terminal takes a character cut across two writes as two bad
+// ones, so that each write to it must end on a whole character.
+bool terminal_takes_whole_characters();
+
+// The program's arguments in UTF-8 whatever the system gives, and the
+// terminal made ready for UTF-8 output, for as long as it lives.
+class CommandLine {
+ public:
+  CommandLine(int argc, char** argv);
+  ~CommandLine();
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
+
+  // False when the arguments could not be had in UTF-8.
+  bool ok() const { return argv_ != nullptr; }
+  int count() const { return argc_; }
+  const char* argument(int index) const { return argv_[index]; }
+
+ private:
+  int argc_ = 0;
+  char** argv_ = nullptr;
+  bool owned_ = false;              // argv_ and its strings were allocated here
+  unsigned console_code_page_ = 0;  // to give back to the console, or 0
+};
+
+#endif  // POSCOMPARE_PLATFORM_H_

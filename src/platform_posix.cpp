@@ -1,0 +1,42 @@
+// The platform on POSIX systems: Linux, the BSDs, macOS, and emscripten's
+// emulation of them in the browser.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform.h"
+
+void clear_system_error() { errno = 0; }
+
+SystemError saved_system_error() { return SystemError{errno, 0}; }
+
+SystemReason describe(const SystemError& error, const char* fallback) {
+  SystemReason reason;
+  const char* text =
+      error.errno_value != 0 ? std::strerror(error.errno_value) : fallback;
+  std::size_t length = std::strlen(text);
+  if (length >= sizeof reason.text) length = sizeof reason.text - 1;
+  std::memcpy(reason.text, text, length);
+  reason.text[length] = '\0';
+  return reason;
+}
+
+std::FILE* open_for_reading(const char* name) { return std::fopen(name, "rb"); }
+
+std::FILE* open_bytes(const unsigned char* bytes, std::size_t size) {
+  // fmemopen refuses a null buffer, and no bytes at all are no reason to
+  // have one; a stream opened for reading never writes to it.
+  static const char kNoBytes[1] = {};
+  const void* buffer = size > 0 ? static_cast<const void*>(bytes) : kNoBytes;
+  return fmemopen(const_cast<void*>(buffer), size, "rb");
+}
+
+bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
+
+bool terminal_takes_whole_characters() { return false; }
+
+// The arguments are bytes already, as the user's locale spelled them.
+CommandLine::CommandLine(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+CommandLine::~CommandLine() = default;

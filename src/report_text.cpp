@@ -1,0 +1,103 @@
+#include "report_text.h"
+
+#include <limits>
+
+#include "terminal_text.h"
+
+namespace {
+
+constexpr std::size_t kTabWidth = 8;
+// Board values are right-aligned in two places, like printf's "%2d".
+constexpr std::size_t kBoardValueWidth = 2;
+
+constexpr std::size_t label_length(const char* label) {
+  std::size_t length = 0;
+  while (label[length] != '\0') ++length;
+  return length;
+}
+
+constexpr std::size_t longest_label() {
+  std::size_t longest = 0;
+  for (const FieldLayout& field : kFieldLayout)
+    if (label_length(field.label) > longest)
+      longest = label_length(field.label);
+  return longest;
+}
+
+// The longest report line is a text line: label, colon, up to two tabs, a
+// text, two tabs, a text, a line feed. A board row is four numbers and the
+// spaces and bar between them. Each is written with one call.
+constexpr std::size_t kMaxShownText = kMaxShownBytesPerByte * kMaxTextLength;
+constexpr std::size_t kIntChars = std::numeric_limits<int>::digits10 + 2;
+constexpr std::size_t kFieldLineSize =
+    longest_label() + 1 + 2 + kMaxShownText + 2 + kMaxShownText + 1;
+constexpr std::size_t kBoardRowSize = 4 * kIntChars + 2 + 5 + 2 + 1;
+static_assert(kFieldLineSize <= kLineCapacity && kBoardRowSize <= kLineCapacity,
+              "a report line fits one output line");
+
+// The values start at the second tab stop, so a label that ends before the
+// first one takes two tabs.
+void start_field_line(OutputLine& line, const char* label) {
+  line.add(label);
+  line.add(':');
+  line.add(label_length(label) + 1 < kTabWidth ? "\t\t" : "\t");
+}
+
+void add_number(OutputLine& line, const std::optional<int>& number,
+                std::size_t width) {
+  if (number) {
+    line.add_number(*number, width);
+  } else {
+    line.add_right_aligned(kMissingValue, width);
+  }
+}
+
+void add_text(OutputLine& line, const std::optional<CountedText>& text) {
+  line.add_shown(text ? text->chars : kMissingValue);
+}
+
+// One file's half of a board row: "%2d  %2d".
+void add_board_point(OutputLine& line, const std::optional<BoardPoint>& point) {
+  add_number(line, point ? std::optional<int>(point->first) : std::nullopt,
+             kBoardValueWidth);
+  line.add("  ");
+  add_number(line, point ? std::optional<int>(point->second) : std::nullopt,
+             kBoardValueWidth);
+}
+
+}  // namespace
+
+void TextReport::header(const char* first_name, const char* second_name) {
+  OutputLine line(out_);
+  line.add("\t\t");
+  line.add_shown(first_name);
+  line.add('\t');
+  line.add_shown(second_name);
+  line.add('\n');
+  line.write();
+}
+
+void TextReport::row(const ReportRow& row) {
+  OutputLine line(out_);
+  switch (row.item.encoding) {
+    case FieldEncoding::kShortField:
+      start_field_line(line, row.item.label);
+      add_number(line, row.first.number, 0);
+      line.add("\t\t");
+      add_number(line, row.second.number, 0);
+      break;
+    case FieldEncoding::kCountedText:
+      start_field_line(line, row.item.label);
+      add_text(line, row.first.text);
+      line.add("\t\t");
+      add_text(line, row.second.text);
+      break;
+    case FieldEncoding::kBoardPoint:
+      add_board_point(line, row.first.point);
+      line.add("  |  ");
+      add_board_point(line, row.second.point);
+      break;
+  }
+  line.add('\n');
+  line.write();
+}
