@@ -67,8 +67,10 @@ class CommandLine {
  private:
   int argc_ = 0;
   char** argv_ = nullptr;
+#ifdef _WIN32
   bool owned_ = false;              // argv_ and its strings were allocated here
   unsigned console_code_page_ = 0;  // to give back to the console, or 0
+#endif
 };
 
 #endif  // POSCOMPARE_PLATFORM_H_

@@ -3,10 +3,6 @@
 // from a file, the file names too, goes into the page as text only
 // (textContent), and only as the program escapes it for a terminal.
 (() => {
-  const kReportAsStored = 0;
-  const kReportEscaped = 1;
-  const kMessages = 2;
-
   const $ = (id) => document.getElementById(id);
   const inputs = [$('first'), $('second')];
   const chosen = [null, null];
@@ -14,17 +10,34 @@
   let downloadUrl = null;
   let run = 0;  // the latest comparison; an older one that ends later is dropped
 
-  // Copies `bytes` into the module's memory; free the pointer afterwards.
+  // Copies `bytes` into the module's memory; release the pointer afterwards.
   function copyIn(bytes) {
-    const pointer = program._malloc(Math.max(bytes.length, 1));
+    const pointer = program._poscompare_alloc(bytes.length);
     program.HEAPU8.set(bytes, pointer);
     return pointer;
   }
 
-  function output(result, which) {
-    const pointer = program._poscompare_output(result, which);
-    const size = program._poscompare_output_size(result, which);
+  function bytesAt(pointer, size) {
     return program.HEAPU8.slice(pointer, pointer + size);
+  }
+
+  // The result's table: each row an array of its cells' texts, with the
+  // board point it shows (-1 for the header and the fields).
+  function rowsOf(result) {
+    const decoder = new TextDecoder();
+    const rows = [];
+    const count = program._poscompare_rows(result);
+    for (let row = 0; row < count; ++row) {
+      const cells = [];
+      const cellCount = program._poscompare_cells(result, row);
+      for (let cell = 0; cell < cellCount; ++cell) {
+        cells.push(decoder.decode(
+            bytesAt(program._poscompare_cell(result, row, cell),
+                    program._poscompare_cell_size(result, row, cell))));
+      }
+      rows.push({point: program._poscompare_row_board_point(result, row), cells});
+    }
+    return rows;
   }
 
   // Runs the program over the names and bytes of two files.
@@ -48,16 +61,18 @@
           name(first.name), put(first.bytes), first.bytes.length,
           name(second.name), put(second.bytes), second.bytes.length);
       if (result === 0) throw new Error('out of memory');
-      const decoder = new TextDecoder();
       return {
         status: program._poscompare_status(result),
-        asStored: output(result, kReportAsStored),
-        escaped: decoder.decode(output(result, kReportEscaped)),
-        messages: decoder.decode(output(result, kMessages)),
+        asStored: bytesAt(program._poscompare_report(result),
+                          program._poscompare_report_size(result)),
+        rows: rowsOf(result),
+        messages: new TextDecoder().decode(
+            bytesAt(program._poscompare_messages(result),
+                    program._poscompare_messages_size(result))),
       };
     } finally {
       program._poscompare_free(result);
-      for (const pointer of pointers) program._free(pointer);
+      for (const pointer of pointers) program._poscompare_release(pointer);
     }
   }
 
@@ -76,35 +91,32 @@
       head.textContent = second;
   }
 
-  // The escaped report holds no raw tab or line feed inside a text, so its
-  // lines and columns split reliably. Header: "\t\tFIRST\tSECOND". A field:
-  // "LABEL:", one or two tabs, FIRST, two tabs, SECOND. A board row, which
-  // has no tab: "A  B  |  C  D".
-  function showReport(escaped) {
-    const lines = escaped.split('\n');
-    const header = lines[0].split('\t');
-    setNames(header[2], header[3]);
+  // The table from the report's rows: the header's two names, then a row
+  // for each field and each board point.
+  function showReport(rows) {
+    if (rows.length === 0) {
+      clearReport();
+      return;
+    }
+    const [header, ...items] = rows;
+    setNames(header.cells[0], header.cells[1]);
     const fields = $('fields');
     const board = $('board');
     fields.replaceChildren();
     board.replaceChildren(board.rows[0]);
-    let point = 0;
-    for (const line of lines.slice(1)) {
-      if (line === '') continue;
+    for (const {point, cells} of items) {
       const row = document.createElement('tr');
-      if (line.includes('\t')) {
-        const parts = line.split('\t');
-        row.append(
-            cell('th', parts[0].replace(/:$/, ''), {scope: 'row'}),
-            cell('td', parts[parts.length - 3], {colspan: 2}),
-            cell('td', parts[parts.length - 1], {colspan: 2, class: 'second'}));
+      if (point < 0) {
+        const [label, first, second] = cells;
+        row.append(cell('th', label, {scope: 'row'}),
+                   cell('td', first, {colspan: 2}),
+                   cell('td', second, {colspan: 2, class: 'second'}));
         fields.append(row);
       } else {
-        const values = line.split('|').map((half) => half.trim().split(/ +/));
-        row.append(cell('th', String(point++), {scope: 'row'}),
-                   cell('td', values[0][0]), cell('td', values[0][1]),
-                   cell('td', values[1][0], {class: 'second'}),
-                   cell('td', values[1][1]));
+        row.append(cell('th', String(point), {scope: 'row'}),
+                   cell('td', cells[0]), cell('td', cells[1]),
+                   cell('td', cells[2], {class: 'second'}),
+                   cell('td', cells[3]));
         board.append(row);
       }
     }
@@ -154,10 +166,12 @@
     try {
       result = program._poscompare_problem(...pointers);
       if (result === 0) throw new Error('out of memory');
-      return new TextDecoder().decode(output(result, kMessages));
+      return new TextDecoder().decode(
+          bytesAt(program._poscompare_messages(result),
+                  program._poscompare_messages_size(result)));
     } finally {
       program._poscompare_free(result);
-      for (const pointer of pointers) program._free(pointer);
+      for (const pointer of pointers) program._poscompare_release(pointer);
     }
   }
 
@@ -189,7 +203,7 @@
       return;
     }
     const result = compare(files[0], files[1]);
-    showReport(result.escaped);
+    showReport(result.rows);
     $('messages').textContent = result.messages;
     setDownload(result.asStored);
     showStatus(result.status,

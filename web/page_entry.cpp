@@ -1,119 +1,174 @@
-// The page's way into the program: the report of two position files held in
-// memory, as the command line gives it for two files of these names in the
-// current folder. The page calls these functions with C linkage, and needs
-// nothing else from the C++ side.
-#include <cerrno>
+// The page's way into the program: one comparison of two position files
+// held in memory, as the command line runs it for two files of these names.
+// It gives the page, from one pass over the files, the report's rows with
+// their texts and names as a terminal shows them (for the table), the report
+// as the command line writes it to a file (for the download), the messages
+// as a terminal shows them, and the status. The page calls the functions
+// below, and nothing else; each is exported by being marked here.
+#include <emscripten/emscripten.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "compare_report.h"
+#include "comparison.h"
 #include "output_stream.h"
+#include "platform.h"
 #include "position_file.h"
+#include "terminal_text.h"
 
 namespace {
-
-// The outputs of one call, as the page asks for them.
-enum Output {
-  kReportAsStored,  // the bytes the command line writes to a file
-  kReportEscaped,   // the same report as a terminal shows it
-  kMessages,        // standard error, as a terminal shows it
-  kOutputCount,
-};
 
 struct Buffer {
   char* bytes = nullptr;
   std::size_t size = 0;
 };
 
-struct FileBytes {
-  const char* name;
-  const unsigned char* bytes;
-  std::size_t size;
-};
-
-// fmemopen wants a buffer even for no bytes at all; `spare` serves then.
-PositionReader open_bytes(const FileBytes& file, char* spare) {
-  void* buffer = file.size > 0 ? const_cast<unsigned char*>(file.bytes)
-                               : static_cast<void*>(spare);
-  std::FILE* opened = fmemopen(buffer, file.size, "rb");
-  return PositionReader(file.name, opened, opened == nullptr ? errno : 0);
+// `text` as a terminal shows it.
+std::string shown(const char* text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::size_t available = std::char_traits<char>::length(text);
+  std::string result;
+  while (available > 0) {
+    const ShownCharacter character = shown_character(bytes, available);
+    result.append(character.chars, character.length);
+    bytes += character.consumed;
+    available -= character.consumed;
+  }
+  return result;
 }
 
-// One run of the command line over the two files, its standard output and
-// standard error going to `report` and `messages`. Returns whether it would
-// exit with status 0.
-bool run_poscompare(const FileBytes& first, const FileBytes& second,
-                    TextDisplay report_display, Buffer& report,
-                    Buffer& messages) {
-  std::FILE* report_file = open_memstream(&report.bytes, &report.size);
-  std::FILE* messages_file = open_memstream(&messages.bytes, &messages.size);
-  if (report_file == nullptr || messages_file == nullptr) {
-    if (report_file != nullptr) (void)std::fclose(report_file);
-    if (messages_file != nullptr) (void)std::fclose(messages_file);
-    return false;
+std::string shown(const std::optional<int>& number) {
+  return number ? std::to_string(*number) : std::string(kMissingValue);
+}
+
+// One row of the page's table: the header (the two names), a field (its
+// label and the two values) or a board point (the first file's two values,
+// then the second file's).
+struct TableRow {
+  int board_point;  // -1 for the header and the fields
+  std::vector<std::string> cells;
+};
+
+class PageTable final : public ReportRenderer {
+ public:
+  explicit PageTable(std::vector<TableRow>& rows) : rows_(rows) {}
+
+  void header(const char* first_name, const char* second_name) override {
+    rows_.push_back({-1, {shown(first_name), shown(second_name)}});
   }
-  OutputStream out(report_file, "standard output", report_display);
-  OutputStream diagnostics(messages_file, "standard error",
-                           TextDisplay::kEscaped);
-  bool complete;
-  {
-    char spare[2][1];
-    PositionReader first_reader = open_bytes(first, spare[0]);
-    PositionReader second_reader = open_bytes(second, spare[1]);
-    complete =
-        compare_position_files(out, diagnostics, first_reader, second_reader);
+
+  void row(const ReportRow& row) override {
+    TableRow table_row{row.item.board_point, {}};
+    std::vector<std::string>& cells = table_row.cells;
+    switch (row.item.encoding) {
+      case FieldEncoding::kShortField:
+        cells = {row.item.label, shown(row.first.number),
+                 shown(row.second.number)};
+        break;
+      case FieldEncoding::kCountedText:
+        cells = {row.item.label,
+                 row.first.text ? shown(row.first.text->chars) : kMissingValue,
+                 row.second.text ? shown(row.second.text->chars)
+                                 : kMissingValue};
+        break;
+      case FieldEncoding::kBoardPoint:
+        for (const ItemValue* value : {&row.first, &row.second}) {
+          cells.push_back(shown(value->point ? std::optional<int>(
+                                                   value->point->first)
+                                             : std::nullopt));
+          cells.push_back(shown(value->point ? std::optional<int>(
+                                                   value->point->second)
+                                             : std::nullopt));
+        }
+        break;
+    }
+    rows_.push_back(std::move(table_row));
   }
-  const bool written = close_output(out, diagnostics);
-  return diagnostics.close() && complete && written;
+
+ private:
+  std::vector<TableRow>& rows_;
+};
+
+}  // namespace
+
+// What one call gives the page, until it hands it to poscompare_free.
+struct PageResult {
+  int status = kExitTrouble;
+  Buffer report;    // as the command line writes it to a file
+  Buffer messages;  // as a terminal shows them
+  std::vector<TableRow> rows;
+};
+
+namespace {
+
+const TableRow* row_of(const PageResult* result, int row) {
+  return row >= 0 && static_cast<std::size_t>(row) < result->rows.size()
+             ? &result->rows[static_cast<std::size_t>(row)]
+             : nullptr;
+}
+
+const std::string* cell_of(const PageResult* result, int row, int cell) {
+  const TableRow* table_row = row_of(result, row);
+  return table_row != nullptr && cell >= 0 &&
+                 static_cast<std::size_t>(cell) < table_row->cells.size()
+             ? &table_row->cells[static_cast<std::size_t>(cell)]
+             : nullptr;
 }
 
 }  // namespace
 
 extern "C" {
 
-// What one call gives the page, until it hands it to poscompare_free.
-struct PageResult {
-  int status;
-  Buffer outputs[kOutputCount];
-};
+EMSCRIPTEN_KEEPALIVE void* poscompare_alloc(std::size_t size) {
+  return std::malloc(size > 0 ? size : 1);
+}
+EMSCRIPTEN_KEEPALIVE void poscompare_release(void* bytes) { std::free(bytes); }
 
 // No longer file can give another report: reading stops at the end of the
 // board, and a file whose three texts are 255 bytes each ends there.
-int poscompare_longest_file() { return kFixedFileBytes + 3 * kMaxTextLength; }
+EMSCRIPTEN_KEEPALIVE int poscompare_longest_file() {
+  return kFixedFileBytes + 3 * kMaxTextLength;
+}
 
-// The report of the two files and the messages about them, with the status
-// the command line exits with: 0 or 1. Null when there is no memory.
-PageResult* poscompare_compare(const char* first_name,
-                               const unsigned char* first,
-                               std::size_t first_size, const char* second_name,
-                               const unsigned char* second,
-                               std::size_t second_size) {
-  auto* result = static_cast<PageResult*>(std::calloc(1, sizeof(PageResult)));
-  if (result == nullptr) return nullptr;
-  const FileBytes first_file{first_name, first, first_size};
-  const FileBytes second_file{second_name, second, second_size};
-  Buffer same_messages;
+// The comparison of the two files; null when there is no memory.
+EMSCRIPTEN_KEEPALIVE PageResult* poscompare_compare(
+    const char* first_name, const unsigned char* first, std::size_t first_size,
+    const char* second_name, const unsigned char* second,
+    std::size_t second_size) {
+  auto* result = new PageResult;
+  std::FILE* report = open_memstream(&result->report.bytes,
+                                     &result->report.size);
+  std::FILE* messages = open_memstream(&result->messages.bytes,
+                                       &result->messages.size);
+  if (report == nullptr || messages == nullptr) {
+    if (report != nullptr) (void)std::fclose(report);
+    if (messages != nullptr) (void)std::fclose(messages);
+    return result;
+  }
+  OutputStream out(report, "standard output", TextDisplay::kAsStored);
+  OutputStream diagnostics(messages, "standard error", TextDisplay::kEscaped);
+  PageTable table(result->rows);
+  PositionReader first_reader(first_name, open_bytes(first, first_size));
+  PositionReader second_reader(second_name, open_bytes(second, second_size));
   result->status =
-      run_poscompare(first_file, second_file, TextDisplay::kAsStored,
-                     result->outputs[kReportAsStored],
-                     result->outputs[kMessages])
-          ? 0
-          : 1;
-  (void)run_poscompare(first_file, second_file, TextDisplay::kEscaped,
-                       result->outputs[kReportEscaped], same_messages);
-  std::free(same_messages.bytes);
+      run_comparison(first_reader, second_reader, out, diagnostics, &table);
+  if (!diagnostics.close()) result->status = kExitTrouble;
   return result;
 }
 
 // The message the command line gives when the file `name` cannot be read
-// for `reason`, as the only output. Null when there is no memory.
-PageResult* poscompare_problem(const char* name, const char* reason) {
-  auto* result = static_cast<PageResult*>(std::calloc(1, sizeof(PageResult)));
-  if (result == nullptr) return nullptr;
-  result->status = 1;
-  Buffer& messages = result->outputs[kMessages];
-  std::FILE* file = open_memstream(&messages.bytes, &messages.size);
+// for `reason`, as the only output; status 1.
+EMSCRIPTEN_KEEPALIVE PageResult* poscompare_problem(const char* name,
+                                                    const char* reason) {
+  auto* result = new PageResult;
+  std::FILE* file =
+      open_memstream(&result->messages.bytes, &result->messages.size);
   if (file == nullptr) return result;
   OutputStream diagnostics(file, "standard error", TextDisplay::kEscaped);
   write_problem(diagnostics, name, reason);
@@ -121,21 +176,57 @@ PageResult* poscompare_problem(const char* name, const char* reason) {
   return result;
 }
 
-int poscompare_status(const PageResult* result) { return result->status; }
-
-// The bytes of output `which` (an Output), and how many there are.
-const char* poscompare_output(const PageResult* result, int which) {
-  return which >= 0 && which < kOutputCount ? result->outputs[which].bytes
-                                            : nullptr;
-}
-std::size_t poscompare_output_size(const PageResult* result, int which) {
-  return which >= 0 && which < kOutputCount ? result->outputs[which].size : 0;
+EMSCRIPTEN_KEEPALIVE int poscompare_status(const PageResult* result) {
+  return result->status;
 }
 
-void poscompare_free(PageResult* result) {
+EMSCRIPTEN_KEEPALIVE const char* poscompare_report(const PageResult* result) {
+  return result->report.bytes;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t poscompare_report_size(
+    const PageResult* result) {
+  return result->report.size;
+}
+EMSCRIPTEN_KEEPALIVE const char* poscompare_messages(const PageResult* result) {
+  return result->messages.bytes;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t poscompare_messages_size(
+    const PageResult* result) {
+  return result->messages.size;
+}
+
+// The table: row 0 is the header, then one row for each item of the layout;
+// none when there is no report.
+EMSCRIPTEN_KEEPALIVE int poscompare_rows(const PageResult* result) {
+  return static_cast<int>(result->rows.size());
+}
+// The board point (0 to 25) a row shows, or -1 for the header or a field.
+EMSCRIPTEN_KEEPALIVE int poscompare_row_board_point(const PageResult* result,
+                                                    int row) {
+  const TableRow* table_row = row_of(result, row);
+  return table_row != nullptr ? table_row->board_point : -1;
+}
+EMSCRIPTEN_KEEPALIVE int poscompare_cells(const PageResult* result, int row) {
+  const TableRow* table_row = row_of(result, row);
+  return table_row != nullptr ? static_cast<int>(table_row->cells.size()) : 0;
+}
+// A cell's text in UTF-8, and its size in bytes.
+EMSCRIPTEN_KEEPALIVE const char* poscompare_cell(const PageResult* result,
+                                                 int row, int cell) {
+  const std::string* text = cell_of(result, row, cell);
+  return text != nullptr ? text->data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t poscompare_cell_size(const PageResult* result,
+                                                      int row, int cell) {
+  const std::string* text = cell_of(result, row, cell);
+  return text != nullptr ? text->size() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void poscompare_free(PageResult* result) {
   if (result == nullptr) return;
-  for (Buffer& output : result->outputs) std::free(output.bytes);
-  std::free(result);
+  std::free(result->report.bytes);
+  std::free(result->messages.bytes);
+  delete result;
 }
 
 }  // extern "C"

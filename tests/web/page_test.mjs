@@ -298,7 +298,7 @@ describe('a file that ends early', () => {
       for (let length = 0; length < examples[side].buffer.length; ++length) {
         const {shown: shownNow, native} = await cutAt(side, length, {saved: false});
         assert.equal(native.status, 1);
-        assert.match(shownNow.messages, new RegExp(`^poscompare: cut-${length}\\.pos: ends after ${length} bytes, (in|before) "`));
+        assert.match(shownNow.messages, new RegExp(`^poscompare: cut-${length}\\.pos: ends after ${length} ${length === 1 ? 'byte' : 'bytes'}, (in|before) "`));
         const column = side === 'first' ? 1 : 2;
         // The last board point is always missing: "-" in the table.
         assert.deepEqual(shownNow.rows.at(-1).slice(2 * column - 1, 2 * column + 1), ['-', '-']);
