@@ -68,20 +68,33 @@ void OutputLine::add_shown(const char* text) {
   }
 }
 
-void OutputLine::add_number(long long value, std::size_t width) {
+template <typename Unsigned>
+void OutputLine::add_magnitude(Unsigned magnitude, bool negative,
+                               std::size_t width) {
   // The sign and every digit of the widest number.
-  char reversed[std::numeric_limits<long long>::digits10 + 2];
+  char reversed[std::numeric_limits<Unsigned>::digits10 + 2];
   std::size_t count = 0;
-  unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                : static_cast<unsigned long long>(value);
   do {
     reversed[count++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0) reversed[count++] = '-';
+  if (negative) reversed[count++] = '-';
   for (std::size_t pad = count; pad < width; ++pad) add(' ');
   while (count > 0) add(reversed[--count]);
+}
+
+// Numbers of a report line are ints; only a message counts bytes in a long
+// long, and the narrower one is the quicker.
+void OutputLine::add_number(int value, std::size_t width) {
+  add_magnitude(value < 0 ? 0U - static_cast<unsigned>(value)
+                          : static_cast<unsigned>(value),
+                value < 0, width);
+}
+
+void OutputLine::add_number(long long value, std::size_t width) {
+  add_magnitude(value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                          : static_cast<unsigned long long>(value),
+                value < 0, width);
 }
 
 void OutputLine::add_right_aligned(const char* text, std::size_t width) {

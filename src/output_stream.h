@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "platform.h"
 
@@ -77,11 +78,17 @@ class OutputLine {
   void add(const char* text) {
     for (; *text != '\0'; ++text) add(*text);
   }
+  void add(const char* chars, std::size_t count) {
+    make_room(count);
+    std::memcpy(chars_ + length_, chars, count);
+    length_ += count;
+  }
   // Text from outside, up to its zero byte, as the stream's display shows
   // it. A text longer than the line's room goes out in more than one call,
   // each ending on a whole character.
   void add_shown(const char* text);
-  // Like printf's "%*lld" with `width`.
+  // Like printf's "%*d" and "%*lld" with `width`.
+  void add_number(int value, std::size_t width = 0);
   void add_number(long long value, std::size_t width = 0);
   // The program's own text, right-aligned in `width` like a number.
   void add_right_aligned(const char* text, std::size_t width);
@@ -89,6 +96,8 @@ class OutputLine {
   void write();
 
  private:
+  template <typename Unsigned>
+  void add_magnitude(Unsigned magnitude, bool negative, std::size_t width);
   // Only a long name fills a line; every other line has room by its size.
   void make_room(std::size_t count) {
     if (sizeof chars_ - length_ < count) write();

@@ -6,6 +6,7 @@
 #ifndef POSCOMPARE_PLATFORM_H_
 #define POSCOMPARE_PLATFORM_H_
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 
@@ -18,12 +19,26 @@ struct SystemError {
   unsigned long system_code = 0;  // 0: none, or not a Windows system
 };
 
+#ifdef _WIN32
+// The code the C library kept of the system's last error (_doserrno).
+void clear_system_code();
+unsigned long system_code();
+#else
+inline void clear_system_code() {}
+inline unsigned long system_code() { return 0; }
+#endif
+
 // Clears what saved_system_error() returns, just before a call whose
-// failure may need explaining.
-void clear_system_error();
+// failure may need explaining. In line: every read and write asks it.
+inline void clear_system_error() {
+  errno = 0;
+  clear_system_code();
+}
 // Why the call just made failed, read at once, before another call can
 // change it.
-SystemError saved_system_error();
+inline SystemError saved_system_error() {
+  return SystemError{errno, system_code()};
+}
 
 // A reason for a failure, as the system words it.
 struct SystemReason {

@@ -7,10 +7,6 @@
 
 #include "platform.h"
 
-void clear_system_error() { errno = 0; }
-
-SystemError saved_system_error() { return SystemError{errno, 0}; }
-
 SystemReason describe(const SystemError& error, const char* fallback) {
   SystemReason reason;
   const char* text =

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "output_stream.h"
 #include "platform.h"
@@ -49,14 +50,9 @@ struct PosStartupInfo {
 extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env,
                               int expand_wildcards, PosStartupInfo* info);
 
-void clear_system_error() {
-  errno = 0;
-  _doserrno = 0;
-}
+void clear_system_code() { _doserrno = 0; }
 
-SystemError saved_system_error() {
-  return SystemError{errno, static_cast<unsigned long>(_doserrno)};
-}
+unsigned long system_code() { return static_cast<unsigned long>(_doserrno); }
 
 SystemReason describe(const SystemError& error, const char* fallback) {
   SystemReason reason;

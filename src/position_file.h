@@ -98,6 +98,7 @@ constexpr int kTextBufferSize = kMaxTextLength + 1;
 // One step of the walk through a file: a field of kFieldLayout, or one
 // point of the board block.
 struct LayoutItem {
+  int index;          // in the walk, 0 to kLayoutItems - 1
   const char* label;  // the field's label, or kBoardPointLabel
   FieldEncoding encoding;
   int board_point;  // 0 to 25 for a board point, -1 for a field
@@ -111,10 +112,10 @@ constexpr int kLayoutItems = kFieldCount + kBoardPoints;
 // Item `index` of the walk, 0 to kLayoutItems - 1, in file order.
 constexpr LayoutItem layout_item(int index) {
   if (index < kFieldCount)
-    return {kFieldLayout[index].label, kFieldLayout[index].encoding, -1,
+    return {index, kFieldLayout[index].label, kFieldLayout[index].encoding, -1,
             kFieldLayout[index].display};
-  return {kBoardPointLabel, FieldEncoding::kBoardPoint, index - kFieldCount,
-          NumberDisplay::kSigned};
+  return {index, kBoardPointLabel, FieldEncoding::kBoardPoint,
+          index - kFieldCount, NumberDisplay::kSigned};
 }
 
 // The bytes an item takes besides the characters of a text.

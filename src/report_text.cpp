@@ -23,6 +23,7 @@ constexpr std::size_t longest_label() {
       longest = label_length(field.label);
   return longest;
 }
+constexpr std::size_t kLongestLabel = longest_label();
 
 // The longest report line is a text line: label, colon, up to two tabs, a
 // text, two tabs, a text, a line feed. A board row is four numbers and the
@@ -30,17 +31,46 @@ constexpr std::size_t longest_label() {
 constexpr std::size_t kMaxShownText = kMaxShownBytesPerByte * kMaxTextLength;
 constexpr std::size_t kIntChars = std::numeric_limits<int>::digits10 + 2;
 constexpr std::size_t kFieldLineSize =
-    longest_label() + 1 + 2 + kMaxShownText + 2 + kMaxShownText + 1;
+    kLongestLabel + 1 + 2 + kMaxShownText + 2 + kMaxShownText + 1;
 constexpr std::size_t kBoardRowSize = 4 * kIntChars + 2 + 5 + 2 + 1;
 static_assert(kFieldLineSize <= kLineCapacity && kBoardRowSize <= kLineCapacity,
               "a report line fits one output line");
 
-// The values start at the second tab stop, so a label that ends before the
-// first one takes two tabs.
-void start_field_line(OutputLine& line, const char* label) {
-  line.add(label);
-  line.add(':');
-  line.add(label_length(label) + 1 < kTabWidth ? "\t\t" : "\t");
+// A field line's start: its label, a colon, and the tabs to the values,
+// which start at the second tab stop, so a label that ends before the
+// first one takes two tabs. Made for every field before the program runs.
+struct FieldLineStart {
+  char chars[kLongestLabel + 3] = {};
+  std::size_t length = 0;
+};
+
+constexpr FieldLineStart field_line_start(const char* label) {
+  FieldLineStart start;
+  for (; *label != '\0'; ++label) start.chars[start.length++] = *label;
+  start.chars[start.length++] = ':';
+  if (start.length < kTabWidth) start.chars[start.length++] = '\t';
+  start.chars[start.length++] = '\t';
+  return start;
+}
+
+struct FieldLineStarts {
+  FieldLineStart fields[kFieldCount];
+};
+
+constexpr FieldLineStarts field_line_starts() {
+  FieldLineStarts starts;
+  for (int field = 0; field < kFieldCount; ++field)
+    starts.fields[field] = field_line_start(kFieldLayout[field].label);
+  return starts;
+}
+constexpr FieldLineStarts kFieldLineStarts = field_line_starts();
+static_assert(kFieldLineStarts.fields[0].length == sizeof "Version:\t" - 1 &&
+                  kFieldLineStarts.fields[14].length == sizeof "Level:\t\t" - 1,
+              "a short label takes two tabs, a long one one");
+
+void start_field_line(OutputLine& line, const LayoutItem& item) {
+  const FieldLineStart& start = kFieldLineStarts.fields[item.index];
+  line.add(start.chars, start.length);
 }
 
 void add_number(OutputLine& line, const std::optional<int>& number,
@@ -57,7 +87,8 @@ void add_text(OutputLine& line, const std::optional<CountedText>& text) {
 }
 
 // One file's half of a board row: "%2d  %2d".
-void add_board_point(OutputLine& line, const std::optional<BoardPoint>& point) {
+inline void add_board_point(OutputLine& line,
+                            const std::optional<BoardPoint>& point) {
   add_number(line, point ? std::optional<int>(point->first) : std::nullopt,
              kBoardValueWidth);
   line.add("  ");
@@ -79,24 +110,21 @@ void TextReport::header(const char* first_name, const char* second_name) {
 
 void TextReport::row(const ReportRow& row) {
   OutputLine line(out_);
-  switch (row.item.encoding) {
-    case FieldEncoding::kShortField:
-      start_field_line(line, row.item.label);
+  if (row.item.encoding == FieldEncoding::kBoardPoint) {
+    add_board_point(line, row.first.point);
+    line.add("  |  ");
+    add_board_point(line, row.second.point);
+  } else {
+    start_field_line(line, row.item);
+    if (row.item.encoding == FieldEncoding::kShortField) {
       add_number(line, row.first.number, 0);
       line.add("\t\t");
       add_number(line, row.second.number, 0);
-      break;
-    case FieldEncoding::kCountedText:
-      start_field_line(line, row.item.label);
+    } else {
       add_text(line, row.first.text);
       line.add("\t\t");
       add_text(line, row.second.text);
-      break;
-    case FieldEncoding::kBoardPoint:
-      add_board_point(line, row.first.point);
-      line.add("  |  ");
-      add_board_point(line, row.second.point);
-      break;
+    }
   }
   line.add('\n');
   line.write();

@@ -95,6 +95,19 @@ text_file() {  # text_file NAME TEXT: a file holding exactly TEXT
   echo "$tmp/$1"
 }
 
+# The system's own reasons for failed writes. Windows words them itself
+# (these are Wine's words), where its C library would give "Invalid
+# argument" for all of them.
+if ((windows)); then
+  no_space="Disk full"
+  no_reader="Pipe not connected"
+  closed_output="Invalid handle"
+else
+  no_space="No space left on device"
+  no_reader="Broken pipe"
+  closed_output="Bad file descriptor"
+fi
+
 opening=$examples/opening.pos
 later=$examples/later.pos
 nothing=$(text_file nothing '')
@@ -127,7 +140,7 @@ fi
 # The usage text is output like the report: its loss is a failure said so,
 # though the status stays that of the usage.
 expect "usage to /dev/full" 255 "$nothing" \
-  "poscompare: standard output: No space left on device"$'\n' \
+  "poscompare: standard output: $no_space"$'\n' \
   bash -c 'exec "$0" >/dev/full' "$poscompare"
 
 expect_golden "the examples" 0 "$golden/examples.out" '' \
@@ -140,7 +153,7 @@ expect "both files missing" 1 "$nothing" \
   "poscompare: $tmp/a.pos: No such file or directory"$'\n'"poscompare: $tmp/b.pos: No such file or directory"$'\n' \
   "$poscompare" "$tmp/a.pos" "$tmp/b.pos"
 expect "output to /dev/full" 1 "$nothing" \
-  "poscompare: standard output: No space left on device"$'\n' \
+  "poscompare: standard output: $no_space"$'\n' \
   bash -c 'exec "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later"
 # Unbuffered, a write fails at once; line-buffered, the failed flush at a
 # line feed leaves fwrite returning success, and only the stream's error
@@ -157,13 +170,9 @@ for buffering in 0 L; do
       bash -c 'exec stdbuf -o"$3" "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later" "$buffering"
   fi
 done
-if ((windows)); then
-  skip "output closed" "under Wine, writes to a closed standard output succeed"
-else
-  expect "output closed" 1 "$nothing" \
-    "poscompare: standard output: Bad file descriptor"$'\n' \
-    bash -c 'exec "$0" "$1" "$2" >&-' "$poscompare" "$opening" "$later"
-fi
+expect "output closed" 1 "$nothing" \
+  "poscompare: standard output: $closed_output"$'\n' \
+  bash -c 'exec "$0" "$1" "$2" >&-' "$poscompare" "$opening" "$later"
 
 # A terminal that hung up fails every write with EIO. The first failure is
 # the last write made, and its reason is the message's, though on a
@@ -337,7 +346,7 @@ mkfifo "$tmp/gone"
   (exec 0<&-; echo gone >"$tmp/gone")
 status=${PIPESTATUS[0]}
 if ((windows)); then
-  if [[ $status == 1 && $(lf_text <"$tmp/err") =~ ^poscompare:\ standard\ output:\ [^$'\n']+$'\n'?$ ]]; then
+  if [[ $status == 1 && $(lf_text <"$tmp/err") == "poscompare: standard output: $no_reader" ]]; then
     passed=$((passed + 1))
   else
     fail "closed pipe" "status $status, standard error: $(cat "$tmp/err")"
@@ -353,14 +362,16 @@ fi
 mkfifo "$tmp/fifo"
 readerless='exec 4<>"$1" 5>"$1" 4<&-; exec "$0" "$2" "$3" >&5 5>&-'
 if ((windows)); then
-  for name in "no reader" "no reader, SIGPIPE ignored"; do
-    skip "$name" "Windows has no SIGPIPE, and under Wine writes to a pipe without a reader succeed"
-  done
+  # No SIGPIPE: the write fails, and says why.
+  expect "no reader" 1 "$nothing" \
+    "poscompare: standard output: $no_reader"$'\n' \
+    bash -c "$readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
+  skip "no reader, SIGPIPE ignored" "Windows has no SIGPIPE"
 else
   expect "no reader" 141 "$nothing" '' \
     bash -c "$readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
   expect "no reader, SIGPIPE ignored" 1 "$nothing" \
-    "poscompare: standard output: Broken pipe"$'\n' \
+    "poscompare: standard output: $no_reader"$'\n' \
     bash -c "trap '' PIPE; $readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
 fi
 
@@ -376,7 +387,10 @@ expect_golden "cut file" 1 "$golden/cut.out" \
 expect "message after the report" 1 "$tmp/report_then_message" '' \
   bash -c 'cd "$0" && exec "$1" later.pos cut.pos 2>&1' "$tmp" "$poscompare"
 if ((windows)); then
-  skip "no reader of messages" "Windows has no SIGPIPE, and under Wine writes to a pipe without a reader succeed"
+  # No SIGPIPE: the report is whole, and the message has nowhere to go.
+  expect "no reader of messages" 1 "$golden/cut.out" '' \
+    bash -c 'exec 4<>"$1" 5>"$1" 4<&-; cd "$2" && exec "$0" later.pos cut.pos 2>&5 5>&-' \
+    "$poscompare" "$tmp/fifo" "$tmp"
 else
   expect "no reader of messages" 141 "$golden/cut.out" '' \
     bash -c 'exec 4<>"$1" 5>"$1" 4<&-; cd "$2" && exec "$0" later.pos cut.pos 2>&5 5>&-' \

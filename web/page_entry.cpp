@@ -72,19 +72,19 @@ class PageTable final : public ReportRenderer {
                  shown(row.second.number)};
         break;
       case FieldEncoding::kCountedText:
-        cells = {row.item.label,
-                 row.first.text ? shown(row.first.text->chars) : kMissingValue,
-                 row.second.text ? shown(row.second.text->chars)
-                                 : kMissingValue};
+        cells = {
+            row.item.label,
+            row.first.text ? shown(row.first.text->chars) : kMissingValue,
+            row.second.text ? shown(row.second.text->chars) : kMissingValue};
         break;
       case FieldEncoding::kBoardPoint:
         for (const ItemValue* value : {&row.first, &row.second}) {
-          cells.push_back(shown(value->point ? std::optional<int>(
-                                                   value->point->first)
-                                             : std::nullopt));
-          cells.push_back(shown(value->point ? std::optional<int>(
-                                                   value->point->second)
-                                             : std::nullopt));
+          cells.push_back(shown(value->point
+                                    ? std::optional<int>(value->point->first)
+                                    : std::nullopt));
+          cells.push_back(shown(value->point
+                                    ? std::optional<int>(value->point->second)
+                                    : std::nullopt));
         }
         break;
     }
@@ -137,15 +137,17 @@ EMSCRIPTEN_KEEPALIVE int poscompare_longest_file() {
 }
 
 // The comparison of the two files; null when there is no memory.
-EMSCRIPTEN_KEEPALIVE PageResult* poscompare_compare(
-    const char* first_name, const unsigned char* first, std::size_t first_size,
-    const char* second_name, const unsigned char* second,
-    std::size_t second_size) {
+EMSCRIPTEN_KEEPALIVE PageResult* poscompare_compare(const char* first_name,
+                                                    const unsigned char* first,
+                                                    std::size_t first_size,
+                                                    const char* second_name,
+                                                    const unsigned char* second,
+                                                    std::size_t second_size) {
   auto* result = new PageResult;
-  std::FILE* report = open_memstream(&result->report.bytes,
-                                     &result->report.size);
-  std::FILE* messages = open_memstream(&result->messages.bytes,
-                                       &result->messages.size);
+  std::FILE* report =
+      open_memstream(&result->report.bytes, &result->report.size);
+  std::FILE* messages =
+      open_memstream(&result->messages.bytes, &result->messages.size);
   if (report == nullptr || messages == nullptr) {
     if (report != nullptr) (void)std::fclose(report);
     if (messages != nullptr) (void)std::fclose(messages);
