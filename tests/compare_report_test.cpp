@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comparison.h"
@@ -353,6 +354,60 @@ TEST(CompareReport, FileCutAtEveryLength) {
       EXPECT_EQ(report.status, kExitTrouble);
     }
   }
+}
+
+// What a renderer other than the text report is handed: each row once, in
+// layout order, with the values as the report shows them.
+class RowRecorder final : public ReportRenderer {
+ public:
+  void header(const char* first_name, const char* second_name) override {
+    names = std::string(first_name) + "|" + second_name;
+  }
+  void row(const ReportRow& row) override {
+    indexes.push_back(row.item.index);
+    if (std::string(row.item.label) == "Die 1") {
+      die1 = {row.first.number.value_or(-1), row.second.number.value_or(-1)};
+    }
+    if (row.item.encoding == FieldEncoding::kBoardPoint)
+      second_points += row.second.point.has_value();
+    if (row.item.encoding == FieldEncoding::kCountedText)
+      first_texts += row.first.text ? row.first.text->chars : "?";
+  }
+  std::string names;
+  std::vector<int> indexes;
+  std::pair<int, int> die1;
+  int second_points = 0;
+  std::string first_texts;
+};
+
+TEST(CompareReport, RowsGoToASecondRendererAsShown) {
+  const std::string later = encode_position(later_position());
+  const std::string opening = encode_position(opening_position());
+  // The second file lacks its last three board points and a byte of the
+  // one before them.
+  const std::string cut_later = cut(later, later.size() - 3 * 4 - 1);
+  Capture out_capture;
+  Capture diagnostics_capture;
+  OutputStream out(out_capture.file(), "standard output",
+                   TextDisplay::kAsStored);
+  OutputStream diagnostics(diagnostics_capture.file(), "standard error",
+                           TextDisplay::kAsStored);
+  PositionReader first("first.pos", stream_of(later));
+  PositionReader second("second.pos", stream_of(cut_later));
+  RowRecorder rows;
+  EXPECT_EQ(run_comparison(first, second, out, diagnostics, &rows),
+            kExitTrouble);
+  EXPECT_TRUE(diagnostics.close());
+  EXPECT_EQ(rows.names, "first.pos|second.pos");
+  std::vector<int> in_order;
+  for (int index = 0; index < kLayoutItems; ++index) in_order.push_back(index);
+  EXPECT_EQ(rows.indexes, in_order);
+  // Die 1 is stored as -4 in both, shown as 4.
+  EXPECT_EQ(rows.die1, std::make_pair(4, 4));
+  EXPECT_EQ(rows.second_points, kBoardPoints - 4);
+  EXPECT_EQ(rows.first_texts, "Carol AnnDmitribar/22 13/11*");
+  // The text report is the same with or without the second renderer.
+  EXPECT_EQ(out_capture.text(), run_report(later, cut_later).out);
 }
 
 }  // namespace
