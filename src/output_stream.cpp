@@ -42,10 +42,10 @@ bool OutputStream::close() {
   flush();
   clear_system_error();
   const bool closed = std::fclose(file_) == 0;
-  const SystemError error = saved_system_error();
+  const SystemError reason = saved_system_error();
   if (!closed && !failed_) {
     failed_ = true;
-    error_ = error;
+    error_ = reason;
   }
   file_ = nullptr;
   return !failed_;

@@ -70,7 +70,8 @@ bool terminal_takes_whole_characters();
 class CommandLine {
  public:
   CommandLine(int argc, char** argv);
-  ~CommandLine();
+  // Windows' gives the console its code page back.
+  ~CommandLine();  // NOLINT(performance-trivially-destructible)
   CommandLine(const CommandLine&) = delete;
   CommandLine& operator=(const CommandLine&) = delete;
 

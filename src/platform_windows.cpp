@@ -45,7 +45,7 @@ char* utf8_from_wide(const wchar_t* wide) {
 // The C library's own parse of the command line, in UTF-16, as wmain would
 // get it.
 struct PosStartupInfo {
-  int new_mode;
+  int new_mode;  // cppcheck-suppress unusedStructMember
 };
 extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env,
                               int expand_wildcards, PosStartupInfo* info);
@@ -116,7 +116,7 @@ bool is_terminal(std::FILE* stream) {
 
 bool terminal_takes_whole_characters() { return true; }
 
-CommandLine::CommandLine(int, char**) {
+CommandLine::CommandLine(int /*argc*/, char** /*argv*/) {
   int argc = 0;
   wchar_t** wide_argv = nullptr;
   wchar_t** environment = nullptr;

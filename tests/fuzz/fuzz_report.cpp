@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 #include "comparison.h"
@@ -77,6 +78,31 @@ void check_escaped(std::string_view text, std::size_t expected_lines) {
   if (lines != expected_lines) std::abort();
 }
 
+// The rows come once each, in layout order, each with no value but the
+// one its encoding names.
+class RowChecker final : public ReportRenderer {
+ public:
+  void header(const char* /*first_name*/,
+              const char* /*second_name*/) override {
+    if (rows != -1) std::abort();
+    rows = 0;
+  }
+  void row(const ReportRow& row) override {
+    if (row.item.index != rows++) std::abort();
+    for (const ItemValue* value : {&row.first, &row.second}) {
+      const FieldEncoding encoding = row.item.encoding;
+      if ((value->number && encoding != FieldEncoding::kShortField) ||
+          (value->text && encoding != FieldEncoding::kCountedText) ||
+          (value->point && encoding != FieldEncoding::kBoardPoint))
+        std::abort();
+      if (value->number && row.item.display == NumberDisplay::kMagnitude &&
+          *value->number < 0)
+        std::abort();
+    }
+  }
+  int rows = -1;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -101,9 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                            "standard error", display);
   PositionReader first("first\x1b.pos", memory_input(data, first_size));
   PositionReader second("second.pos", memory_input(second_data, second_size));
+  RowChecker rows;
   const bool complete =
-      run_comparison(first, second, out, diagnostics) == kExitComplete;
+      run_comparison(first, second, out, diagnostics, &rows) == kExitComplete;
   if (out.failed() || !diagnostics.close()) std::abort();
+  if (rows.rows != kLayoutItems) std::abort();
 
   const bool first_complete = is_complete(data, first_size);
   const bool second_complete = is_complete(second_data, second_size);
