@@ -7,6 +7,7 @@
 # again without a trace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/lib.sh
 root=$PWD
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -28,19 +29,13 @@ fi
 out=$scratch/out-one
 # A user's first steps with the download, as README.md gives them: check
 # the files, unpack the x86-64 archive, install the Debian package.
-readme() {  # readme START: runs README.md's command that begins with START
-  local command
-  command=$("$root/.ci/doc-command" README.md "Getting poscompare" "$1")
-  echo "+ $command"
-  bash -c "$command"
-}
-(cd "$out" && readme sha256sum)
+(cd "$out" && doc README.md "Getting poscompare" sha256sum)
 mkdir "$scratch/download"
 cp "$out"/poscompare-*-linux-x86_64.tar.gz "$out"/poscompare_*_amd64.deb "$scratch/download/"
-(cd "$scratch/download" && readme "tar -xzf")
+(cd "$scratch/download" && doc README.md "Getting poscompare" "tar -xzf")
 test -x "$scratch/download"/poscompare-*-linux-x86_64/poscompare
-(cd "$scratch/download" && readme "dpkg -i")
-(cd examples && /usr/bin/poscompare opening.pos later.pos) | cmp - tests/golden/examples.out
+(cd "$scratch/download" && doc README.md "Getting poscompare" "dpkg -i")
+golden_report /usr/bin/poscompare
 dpkg -r poscompare
 
 for archive in "$out"/*.tar.gz; do tar -tzvf "$archive"; done
@@ -63,10 +58,7 @@ for arch in x86_64 aarch64 armhf; do
   for f in poscompare poscompare.1 README.md LICENSE; do test -f "$linux/$f"; done
   file "$linux/poscompare" | tee "$scratch/file"
   grep "$linked" "$scratch/file" >/dev/null
-  (cd examples && ${run[@]+"${run[@]}"} "$linux/poscompare" opening.pos later.pos) \
-    >"$scratch/report"
-  cmp "$scratch/report" tests/golden/examples.out
-  echo "linux-$arch: the golden report"
+  golden_report ${run[@]+"${run[@]}"} "$linux/poscompare"
 done
 unzip -l "$out"/poscompare-*-windows-x86_64.zip >"$scratch/zip-list"
 for f in poscompare.exe README.md LICENSE; do
@@ -104,8 +96,7 @@ root_dir=$scratch/rpm-root
 rpm --root "$root_dir" --initdb
 rpm --root "$root_dir" -i --nodeps "$rpm"
 rpm --root "$root_dir" -q poscompare
-(cd examples && "$root_dir/usr/bin/poscompare" opening.pos later.pos) >"$scratch/report"
-cmp "$scratch/report" tests/golden/examples.out
+golden_report "$root_dir/usr/bin/poscompare"
 rpm --root "$root_dir" -e poscompare
 database=$(rpm --root "$root_dir" --eval '%{_dbpath}')
 left=$(find "$root_dir" ! -type d ! -path "$root_dir$database/*")
