@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
+echo "== distribution flags: CXXFLAGS=\"-O2 -D_FORTIFY_SOURCE=3\", and hardening turned off"
 for werror in OFF ON; do
   dir=build-flags-$werror
   rm -rf "$dir"

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
+echo "== the page, poscompare.html, in headless Chromium"
 root=$PWD
 use_emscripten
 scratch=$(mktemp -d)
