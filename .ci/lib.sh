@@ -95,3 +95,10 @@ use_emscripten() {
   export EM_CACHE=/usr/share/emscripten/cache EM_FROZEN_CACHE=1 \
     NODE_PATH=/usr/share/nodejs
 }
+
+# listed_packages: the packages in .ci/packages, one a line, as NAME or
+# NAME COMMAND, comments and blank lines left out.
+listed_packages() {
+  sed 's/#.*//; s/[[:space:]]\{1,\}/ /g; s/^ //; s/ $//; /^$/d' \
+    "$project_dir/.ci/packages"
+}
