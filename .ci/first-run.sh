@@ -5,16 +5,18 @@
 # then builds and runs the whole suite, GoogleTest's unit tests included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/lib.sh
+echo "== first run on a fresh clone (README)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 git clone --quiet "$PWD" "$scratch/poscompare"
-run=$(.ci/doc-command README.md "Build and run on the examples")
-suite=$(.ci/doc-command README.md "Build and run the test suite")
+run=$(doc_command README.md "Build and run on the examples")
+suite=$(doc_command README.md "Build and run the test suite")
 cd "$scratch/poscompare"
 
 echo "+ $run"
 bash -c "$run" >"$scratch/run.out"
-tail -n 52 "$scratch/run.out" | cmp - <(tail -n +2 tests/golden/examples.out)
+ends_in_golden_report "$scratch/run.out"
 built=$(find build -type f -perm -u+x -name 'poscompare*' -o -type f -name write_fixture)
 if [[ $built != build/poscompare ]]; then
   echo "the run command built more than the program:" $built >&2

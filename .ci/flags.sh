@@ -6,6 +6,8 @@
 # The same goes for the stack hardening flags.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/lib.sh
+echo "== distribution flags: CXXFLAGS=\"-O2 -D_FORTIFY_SOURCE=3\", and hardening turned off"
 for werror in OFF ON; do
   dir=build-flags-$werror
   rm -rf "$dir"
@@ -15,7 +17,7 @@ for werror in OFF ON; do
     echo "$dir: the project set _FORTIFY_SOURCE over the user's" >&2
     exit 1
   fi
-  (cd examples && "../$dir/poscompare" opening.pos later.pos) | cmp - tests/golden/examples.out
+  golden_report "$dir/poscompare"
 done
 # Without such flags the project adds a level of its own.
 rm -rf build-flags-none
@@ -39,5 +41,5 @@ if readelf -sW "$dir/poscompare" | grep __stack_chk_fail >/dev/null; then
   echo "$dir: a stack protector the user turned off" >&2
   exit 1
 fi
-(cd examples && "../$dir/poscompare" opening.pos later.pos) | cmp - tests/golden/examples.out
+golden_report "$dir/poscompare"
 echo "flags: done in ${SECONDS}s"

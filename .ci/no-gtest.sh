@@ -6,6 +6,7 @@
 # finds it and lists the unit tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/lib.sh
 
 echo "== build without GoogleTest"
 rm -rf build-no-gtest
@@ -17,8 +18,7 @@ if [[ $notes != 1 ]]; then
   exit 1
 fi
 cmake --build build-no-gtest
-./build-no-gtest/poscompare examples/opening.pos examples/later.pos \
-  | tail -n +2 | cmp - <(tail -n +2 tests/golden/examples.out)
+golden_report build-no-gtest/poscompare
 ctest --test-dir build-no-gtest --output-on-failure
 
 echo "== build with GoogleTest"

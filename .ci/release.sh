@@ -2,11 +2,13 @@
 # The test suite on the static build, then the release, made twice from two
 # fresh clones in two directories: the files must come out byte for byte the
 # same. Then each Linux archive's static binary gives the golden report (the
-# ARM ones under qemu-user), the Debian package passes lintian, and the RPM
-# passes rpmlint and installs into a scratch root, runs there and goes
-# again without a trace.
+# ARM ones under qemu-user), and the RPM passes rpmlint and installs into a
+# scratch root, runs there and goes again without a trace. The Debian
+# package, made the same way, is checked and installed by .ci/deb.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/lib.sh
+echo "== static build and the release, made twice"
 root=$PWD
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -27,21 +29,12 @@ if ! cmp "$scratch/out-one/SHA256SUMS" "$scratch/out-two/SHA256SUMS"; then
 fi
 out=$scratch/out-one
 # A user's first steps with the download, as README.md gives them: check
-# the files, unpack the x86-64 archive, install the Debian package.
-readme() {  # readme START: runs README.md's command that begins with START
-  local command
-  command=$("$root/.ci/doc-command" README.md "Getting poscompare" "$1")
-  echo "+ $command"
-  bash -c "$command"
-}
-(cd "$out" && readme sha256sum)
+# the files, unpack the x86-64 archive.
+(cd "$out" && doc README.md "Getting poscompare" sha256sum)
 mkdir "$scratch/download"
-cp "$out"/poscompare-*-linux-x86_64.tar.gz "$out"/poscompare_*_amd64.deb "$scratch/download/"
-(cd "$scratch/download" && readme "tar -xzf")
+cp "$out"/poscompare-*-linux-x86_64.tar.gz "$scratch/download/"
+(cd "$scratch/download" && doc README.md "Getting poscompare" "tar -xzf")
 test -x "$scratch/download"/poscompare-*-linux-x86_64/poscompare
-(cd "$scratch/download" && readme "dpkg -i")
-(cd examples && /usr/bin/poscompare opening.pos later.pos) | cmp - tests/golden/examples.out
-dpkg -r poscompare
 
 for archive in "$out"/*.tar.gz; do tar -tzvf "$archive"; done
 for archive in "$out"/*.zip; do unzip -l "$archive"; done
@@ -63,27 +56,18 @@ for arch in x86_64 aarch64 armhf; do
   for f in poscompare poscompare.1 README.md LICENSE; do test -f "$linux/$f"; done
   file "$linux/poscompare" | tee "$scratch/file"
   grep "$linked" "$scratch/file" >/dev/null
-  (cd examples && ${run[@]+"${run[@]}"} "$linux/poscompare" opening.pos later.pos) \
-    >"$scratch/report"
-  cmp "$scratch/report" tests/golden/examples.out
-  echo "linux-$arch: the golden report"
+  golden_report ${run[@]+"${run[@]}"} "$linux/poscompare"
 done
 unzip -l "$out"/poscompare-*-windows-x86_64.zip >"$scratch/zip-list"
 for f in poscompare.exe README.md LICENSE; do
   grep -q "/$f\$" "$scratch/zip-list"
 done
 
-deb=$(echo "$out"/poscompare_*.deb)
-dpkg-deb --contents "$deb" | grep ' ./usr/share/doc/poscompare/copyright$' >/dev/null
-# Debian wants its packages' programs linked dynamically.
-dpkg-deb --extract "$deb" "$scratch/deb"
-file "$scratch/deb/usr/bin/poscompare" | grep 'dynamically linked' >/dev/null
-lintian --fail-on error,warning "$deb"
-
 # The RPM: licence MIT, the .deb's summary, a compressed manual page, no
 # standard directory owned; rpmlint finds no error beyond those that the
 # project's rpmlintrc filters, each with its reason.
 rpm=$(echo "$out"/poscompare-*.x86_64.rpm)
+deb=$(echo "$out"/poscompare_*.deb)
 rpm -qip "$rpm"
 rpm -qlvp "$rpm"
 test "$(rpm -qp --qf '%{LICENSE}' "$rpm")" = MIT
@@ -104,8 +88,7 @@ root_dir=$scratch/rpm-root
 rpm --root "$root_dir" --initdb
 rpm --root "$root_dir" -i --nodeps "$rpm"
 rpm --root "$root_dir" -q poscompare
-(cd examples && "$root_dir/usr/bin/poscompare" opening.pos later.pos) >"$scratch/report"
-cmp "$scratch/report" tests/golden/examples.out
+golden_report "$root_dir/usr/bin/poscompare"
 rpm --root "$root_dir" -e poscompare
 database=$(rpm --root "$root_dir" --eval '%{_dbpath}')
 left=$(find "$root_dir" ! -type d ! -path "$root_dir$database/*")

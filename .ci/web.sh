@@ -5,8 +5,10 @@
 # the command line built from the same sources (tests/web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/lib.sh
+echo "== the page, poscompare.html, in headless Chromium"
 root=$PWD
-export EM_CACHE=/usr/share/emscripten/cache EM_FROZEN_CACHE=1 NODE_PATH=/usr/share/nodejs
+use_emscripten
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

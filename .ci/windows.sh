@@ -4,6 +4,7 @@
 # need only DLLs that Windows itself ships.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "== Windows x86-64 under Wine"
 WINEPREFIX=$(mktemp -d)
 console=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all

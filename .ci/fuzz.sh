@@ -1,0 +1,20 @@
+#!/bin/bash
+# The fuzzer, as CONTRIBUTING.md gives it, from an empty corpus beside the
+# seeds; on a failure, the end of its log and the inputs it left behind.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source .ci/lib.sh
+echo "== fuzzer (CONTRIBUTING)"
+configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DPOSCOMPARE_FUZZ=ON \
+  -DPOSCOMPARE_BUILD_TESTS=OFF
+rm -rf build-fuzz/corpus build-fuzz/artifacts
+if ! doc CONTRIBUTING.md "Checks against bad input" "cmake -S . -B build-fuzz" \
+  2>build-fuzz/fuzz.log; then
+  tail -n 60 build-fuzz/fuzz.log
+  for input in build-fuzz/artifacts/*; do
+    echo "input left behind: $input"
+    od -A d -t x1 "$input" | head -n 40
+  done
+  exit 1
+fi
+grep -E '^#[0-9]+.*DONE' build-fuzz/fuzz.log

@@ -1,0 +1,32 @@
+#!/bin/bash
+# README.md's install from source and its uninstall, with its prefix moved
+# into a scratch folder where share/man is there before, as on Debian; the
+# rest the install must make. The installed program gives the golden
+# report, and the uninstall takes away what the install made and nothing
+# that was there before.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source .ci/lib.sh
+echo "== install and uninstall from source (README), into a scratch /usr/local"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/usr/local
+mkdir -p "$prefix/share/man"
+configure build-release -DCMAKE_BUILD_TYPE=Release -DPOSCOMPARE_BUILD_TESTS=OFF
+rm -f build-release/install_directories.txt  # an earlier run's scratch folder
+install=$(doc_command README.md Installing "cmake -S . -B build-release")
+echo "+ ${install//\/usr\/local/$prefix}"
+bash -c "${install//\/usr\/local/$prefix}"
+find "$prefix" | sort
+test -x "$prefix/bin/poscompare"
+test -f "$prefix/share/man/man1/poscompare.1"
+test -f "$prefix/share/doc/poscompare/copyright"
+test -f "$prefix/share/doc/poscompare/changelog"
+golden_report "$prefix/bin/poscompare"
+doc README.md Installing "xargs rm"
+left=$(find "$prefix" | sort)
+if [[ $left != "$(printf '%s\n' "$prefix" "$prefix/share" "$prefix/share/man")" ]]; then
+  echo "the uninstall left this behind:" >&2
+  echo "$left" >&2
+  exit 1
+fi

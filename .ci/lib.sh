@@ -1,0 +1,104 @@
+# shellcheck shell=bash
+# Sourced by .ci/run, the CI stages (.ci/*.sh) and packaging/release: what
+# they all do, written once. It defines functions and project_dir, the
+# project folder, and changes nothing else.
+project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# doc_command FILE HEADING [START]: prints a command exactly as the document
+# FILE (README.md, CONTRIBUTING.md) gives it, so that CI runs the document's
+# own text: the first fenced block in the section "## HEADING", or, with
+# START, the first fenced block or whole-line `code` item there whose text
+# begins with START. Fails when there is none.
+doc_command() {
+  awk -v heading="## $2" -v start="${3-}" '
+    function found(text) { printf "%s", text; ok = 1; exit }
+    $0 == heading { section = 1; next }
+    !section { next }
+    /^## / && !fenced { exit }
+    /^```/ {
+      if (fenced && index(block, start) == 1) found(block)
+      fenced = !fenced
+      block = ""
+      next
+    }
+    fenced { block = block $0 "\n"; next }
+    start != "" && /^ *`[^`]+` *$/ {
+      line = $0
+      sub(/^ *`/, "", line)
+      sub(/` *$/, "", line)
+      if (index(line, start) == 1) found(line "\n")
+    }
+    END { exit !ok }' "$project_dir/$1" || {
+    echo "$1 has no command${3:+ beginning \"$3\"} under \"## $2\"" >&2
+    return 1
+  }
+}
+
+# doc FILE HEADING [START]: runs that command, as written, in the current
+# folder.
+doc() {
+  local command
+  command=$(doc_command "$@") || return 1
+  echo "+ $command"
+  bash -c "$command"
+}
+
+# configure BUILD_DIR CMAKE_ARGS...: configures the project into BUILD_DIR
+# with warnings as errors, quietly; a documented command that configures the
+# same folder afterwards keeps the cached option.
+configure() {
+  local dir=$1
+  shift
+  cmake -S "$project_dir" -B "$dir" -DPOSCOMPARE_WERROR=ON "$@" >/dev/null
+}
+
+golden=$project_dir/tests/golden/examples.out
+
+# golden_report COMMAND...: COMMAND (a program, or an emulator and its
+# program) run in examples/ on the two examples exits with status 0 and
+# writes the golden report, byte for byte. A relative path to a file is
+# taken from the current folder.
+golden_report() {
+  local args=() arg report status=0
+  for arg in "$@"; do
+    if [[ $arg != /* && -e $arg ]]; then arg=$PWD/$arg; fi
+    args+=("$arg")
+  done
+  report=$(mktemp)
+  (cd "$project_dir/examples" && "${args[@]}" opening.pos later.pos) \
+    >"$report" || status=$?
+  if ((status != 0)) || ! cmp -s "$report" "$golden"; then
+    echo "$*: status $status, and not the golden report:" >&2
+    diff "$report" "$golden" >&2 || true
+    rm -f "$report"
+    return 1
+  fi
+  rm -f "$report"
+  echo "$*: the golden report"
+}
+
+# ends_in_golden_report FILE: FILE, what README.md's run command printed,
+# ends in the golden report; only its header differs, naming examples/.
+ends_in_golden_report() {
+  local lines
+  lines=$(($(wc -l <"$golden") - 1))
+  if ! tail -n "$lines" "$1" | cmp -s - <(tail -n +2 "$golden"); then
+    echo "$1 does not end in the golden report:" >&2
+    diff <(tail -n "$lines" "$1") <(tail -n +2 "$golden") >&2 || true
+    return 1
+  fi
+}
+
+# use_emscripten: the environment that has emscripten use Debian's prebuilt
+# libraries as they are, and find the modules its tools need.
+use_emscripten() {
+  export EM_CACHE=/usr/share/emscripten/cache EM_FROZEN_CACHE=1 \
+    NODE_PATH=/usr/share/nodejs
+}
+
+# listed_packages: the packages in .ci/packages, one a line, as NAME or
+# NAME COMMAND, comments and blank lines left out.
+listed_packages() {
+  sed 's/#.*//; s/[[:space:]]\{1,\}/ /g; s/^ //; s/ $//; /^$/d' \
+    "$project_dir/.ci/packages"
+}
