@@ -5,9 +5,10 @@
 #   xargs -r rmdir --ignore-fail-on-non-empty < BUILD/install_directories.txt
 # Set by the caller: RECORD, the file, and DIRECTORIES, the install's
 # directories relative to the prefix. A directory recorded by an earlier
-# install stays recorded. A staged install (DESTDIR, as CPack's are) is
-# for a package to be made from, not for uninstalling: it records nothing.
-if(NOT "$ENV{DESTDIR}" STREQUAL "" OR CMAKE_INSTALL_PREFIX MATCHES "/_CPack_Packages/")
+# install stays recorded. A staged install (DESTDIR, as debhelper's and
+# rpmbuild's are) is for a package to be made from, not for uninstalling: it
+# records nothing.
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
   return()
 endif()
 set(made "")
