@@ -1,12 +1,17 @@
 #!/bin/bash
-# The Debian package, as root: built as CONTRIBUTING.md gives it, then
-# checked (its files, a dynamically linked program as Debian wants,
-# lintian's errors and warnings), installed as README.md gives it, run, and
-# removed again.
+# The Debian package, as root: built as CONTRIBUTING.md gives it, with
+# dpkg-buildpackage from the source archive, the test suite run by
+# dh_auto_test. Then checked: every compile and link line carries Debian's
+# flags (blhc), one _FORTIFY_SOURCE level (Debian's) and one optimization
+# level; the package's files, a dynamically linked program as Debian wants;
+# no error or warning from lintian on the .changes and the packages it
+# lists; the autopkgtest run on the installed package. Then installed as
+# README.md gives it, run, its manual shown by man, and removed again
+# without a trace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
-echo "== Debian package (CONTRIBUTING, README)"
+echo "== Debian package, with dpkg-buildpackage from the source archive (CONTRIBUTING, README)"
 scratch=$(mktemp -d)
 installed=
 cleanup() {
@@ -14,25 +19,60 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-configure build-package -DCMAKE_BUILD_TYPE=Release -DPOSCOMPARE_BUILD_TESTS=OFF
-rm -f build-package/*.deb
-doc CONTRIBUTING.md "Packages and releases" "cmake -S . -B build-package"
-deb=$(echo build-package/poscompare_*_amd64.deb)
+rm -rf build-deb
+doc CONTRIBUTING.md "Packages and releases" "packaging/build-deb"
+log=build-deb/build.log
+grep -E '^100% tests passed, 0 tests failed out of [0-9]+' "$log"
+
+blhc "$log"
+# The project's own hardening makes no second choice over Debian's.
+compiles=$(grep -oE '(^|&& )/usr/bin/c\+\+ .* -c /.*' "$log")
+if [[ -z $compiles ]]; then
+  echo "$log: no compile lines" >&2
+  exit 1
+fi
+while read -r line; do
+  levels=$(grep -oE -- ' -(D_FORTIFY_SOURCE|U_FORTIFY_SOURCE|O)[=0-9a-z]*' <<<"$line" | tr -d ' ' | tr '\n' ' ')
+  if [[ $levels != "-O2 -D_FORTIFY_SOURCE=2 " ]]; then
+    echo "a compile line with \"$levels\", not Debian's -O2 and -D_FORTIFY_SOURCE=2 alone:" >&2
+    echo "$line" >&2
+    exit 1
+  fi
+done <<<"$compiles"
+echo "$(wc -l <<<"$compiles") compile lines: Debian's flags, one _FORTIFY_SOURCE and -O level"
+
+deb=$(echo build-deb/poscompare_*_amd64.deb)
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb" | tee "$scratch/contents"
 for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
-  /usr/share/doc/poscompare/copyright /usr/share/doc/poscompare/changelog.gz; do
+  /usr/share/doc/poscompare/copyright /usr/share/doc/poscompare/changelog.gz \
+  /usr/share/doc/poscompare/changelog.Debian.gz; do
   if ! grep " \.$file\$" "$scratch/contents" >/dev/null; then
     echo "$deb: no $file" >&2
     exit 1
   fi
 done
+test -f build-deb/poscompare-dbgsym_*_amd64.*deb
 dpkg-deb --extract "$deb" "$scratch/deb"
 file "$scratch/deb/usr/bin/poscompare" | grep 'dynamically linked' >/dev/null
-lintian --fail-on error,warning "$deb"
+lintian --fail-on error,warning --display-info build-deb/poscompare_*_amd64.changes
+
+# autopkgtest installs the package here, on this machine.
+installed=yes
+autopkgtest "$deb" build-deb/poscompare-*/ -- null
+dpkg -r poscompare
+installed=
 
 installed=yes
-(cd build-package && doc README.md "Getting poscompare" "dpkg -i")
+(cd build-deb && doc README.md "Getting poscompare" "dpkg -i")
 golden_report /usr/bin/poscompare
+man poscompare | grep -F 'poscompare - show two saved backgammon positions side by side'
 installed=
 dpkg -r poscompare
+left=$(awk '/^-/ { sub(/^\./, "", $NF); print $NF }' "$scratch/contents" |
+  while read -r file; do if [[ -e $file ]]; then echo "$file"; fi; done)
+if [[ -n $left || -e /usr/share/doc/poscompare ]] || dpkg -s poscompare >/dev/null 2>&1; then
+  echo "removing the package left behind:" $left >&2
+  exit 1
+fi
+echo "deb: done in ${SECONDS}s"

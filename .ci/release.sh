@@ -1,10 +1,12 @@
 #!/bin/bash
 # The test suite on the static build, then the release, made twice from two
 # fresh clones in two directories: the files must come out byte for byte the
-# same. Then each Linux archive's static binary gives the golden report (the
-# ARM ones under qemu-user), and the RPM passes rpmlint and installs into a
-# scratch root, runs there and goes again without a trace. The Debian
-# package, made the same way, is checked and installed by .ci/deb.sh.
+# same, and SHA256SUMS lists every file. Then each Linux archive's static
+# binary gives the golden report (the ARM ones under qemu-user), and the
+# RPM, installed into a scratch root as README.md gives it, runs there and
+# goes again without a trace. The source archive, the Debian package and
+# the RPM, made by the same scripts, are checked by .ci/source.sh,
+# .ci/deb.sh and .ci/rpm.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
@@ -28,6 +30,13 @@ if ! cmp "$scratch/out-one/SHA256SUMS" "$scratch/out-two/SHA256SUMS"; then
   exit 1
 fi
 out=$scratch/out-one
+if ! diff <(cd "$out" && ls | grep -vx SHA256SUMS) <(awk '{ print $2 }' "$out/SHA256SUMS" | sort); then
+  echo "SHA256SUMS does not list every file of the release" >&2
+  exit 1
+fi
+# The release's source archive is the commit's.
+archive=$(packaging/source-archive "$scratch/source")
+cmp "$archive" "$out/$(basename "$archive")"
 # A user's first steps with the download, as README.md gives them: check
 # the files, unpack the x86-64 archive.
 (cd "$out" && doc README.md "Getting poscompare" sha256sum)
@@ -63,30 +72,21 @@ for f in poscompare.exe README.md LICENSE; do
   grep -q "/$f\$" "$scratch/zip-list"
 done
 
-# The RPM: licence MIT, the .deb's summary, a compressed manual page, no
-# standard directory owned; rpmlint finds no error beyond those that the
-# project's rpmlintrc filters, each with its reason.
+# The Debian package's synopsis and the RPM's summary are the same, each in
+# its distribution's case.
 rpm=$(echo "$out"/poscompare-*.x86_64.rpm)
 deb=$(echo "$out"/poscompare_*.deb)
-rpm -qip "$rpm"
-rpm -qlvp "$rpm"
-test "$(rpm -qp --qf '%{LICENSE}' "$rpm")" = MIT
-test "$(rpm -qp --qf '%{SUMMARY}' "$rpm")" = \
-  "$(dpkg-deb --field "$deb" Description | head -n 1)"
-rpm -qlp "$rpm" | grep -x /usr/share/man/man1/poscompare.1.gz >/dev/null
-owned=$(rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm" | sed -n 's/^d[^ ]* //p')
-if [[ $owned != /usr/share/doc/poscompare ]]; then
-  echo "the RPM owns these directories:" $owned >&2
-  exit 1
-fi
-rpmlint -r packaging/poscompare.rpmlintrc "$rpm" | tee "$scratch/rpmlint"
-grep ' 0 errors, ' "$scratch/rpmlint" >/dev/null
+summary=$(rpm -qp --qf '%{SUMMARY}' "$rpm")
+description=$(dpkg-deb --field "$deb" Description | head -n 1)
+test "${summary,}" = "$description"
 
 # Installed into a scratch root, it runs, and removed, it leaves nothing
 # but the root's own directories and its package database.
 root_dir=$scratch/rpm-root
 rpm --root "$root_dir" --initdb
-rpm --root "$root_dir" -i --nodeps "$rpm"
+install=$(doc_command README.md "Getting poscompare" "rpm -i")
+install="rpm --root $root_dir --nodeps -i ${install#rpm -i }"
+(cd "$out" && echo "+ $install" && bash -c "$install")
 rpm --root "$root_dir" -q poscompare
 golden_report "$root_dir/usr/bin/poscompare"
 rpm --root "$root_dir" -e poscompare

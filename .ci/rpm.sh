@@ -1,0 +1,52 @@
+#!/bin/bash
+# The RPM, built as CONTRIBUTING.md gives it: rpmbuild from the source
+# archive, the test suite run in %check. Then checked: licence MIT, the
+# licence, the changes and a compressed manual page in place, no standard
+# directory owned, a debuginfo package beside it; rpmlint finds no error in
+# the source and binary RPM beyond those that the project's rpmlintrc
+# filters, each with its reason, and no warning either. Installed into a
+# scratch root, it runs there and goes again without a trace.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source .ci/lib.sh
+echo "== the RPM, with rpmbuild from the source archive (CONTRIBUTING)"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+rm -rf build-rpm
+doc CONTRIBUTING.md "Packages and releases" "packaging/build-rpm"
+grep -E '^100% tests passed, 0 tests failed out of [0-9]+' build-rpm/build.log
+rpm=$(echo build-rpm/poscompare-[0-9]*.x86_64.rpm)
+srpm=$(echo build-rpm/poscompare-*.src.rpm)
+test -f build-rpm/poscompare-debuginfo-*.x86_64.rpm
+rpm -qip "$rpm"
+rpm -qlvp "$rpm"
+test "$(rpm -qp --qf '%{LICENSE}' "$rpm")" = MIT
+for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
+  /usr/share/licenses/poscompare/LICENSE /usr/share/doc/poscompare/CHANGELOG.md \
+  /usr/share/doc/poscompare/README.md; do
+  rpm -qlp "$rpm" | grep -x "$file" >/dev/null || {
+    echo "$rpm: no $file" >&2
+    exit 1
+  }
+done
+owned=$(rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm" | sed -n 's/^d[^ ]* //p')
+if [[ $owned != "$(printf '%s\n' /usr/share/doc/poscompare /usr/share/licenses/poscompare)" ]]; then
+  echo "the RPM owns these directories:" $owned >&2
+  exit 1
+fi
+rpmlint -r packaging/poscompare.rpmlintrc "$srpm" "$rpm" | tee "$scratch/rpmlint"
+grep ' 0 errors, 0 warnings, ' "$scratch/rpmlint" >/dev/null
+
+root_dir=$scratch/rpm-root
+rpm --root "$root_dir" --initdb
+rpm --root "$root_dir" -i --nodeps "$rpm"
+rpm --root "$root_dir" -q poscompare
+golden_report "$root_dir/usr/bin/poscompare"
+rpm --root "$root_dir" -e poscompare
+database=$(rpm --root "$root_dir" --eval '%{_dbpath}')
+left=$(find "$root_dir" ! -type d ! -path "$root_dir$database/*")
+if [[ -n $left || -e $root_dir/usr/share/doc/poscompare ]]; then
+  echo "removing the RPM left behind:" $left >&2
+  exit 1
+fi
+echo "rpm: done in ${SECONDS}s"

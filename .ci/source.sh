@@ -1,0 +1,38 @@
+#!/bin/bash
+# The source archive: made from two fresh clones in two directories, the
+# same bytes, holding every committed file and nothing else; unpacked into
+# an empty folder, with no git to be had, README.md's two commands build
+# and run the program on the examples, then build and run the whole suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source .ci/lib.sh
+echo "== the source archive, and README's commands in it without git"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+git clone --quiet "$PWD" "$scratch/one/poscompare"
+git clone --quiet "$PWD" "$scratch/two/elsewhere"
+archive=$("$scratch/one/poscompare/packaging/source-archive" "$scratch/out-one")
+other=$("$scratch/two/elsewhere/packaging/source-archive" "$scratch/out-two")
+cmp "$archive" "$other"
+sha256sum "$archive"
+if ! diff <(git ls-files | LC_ALL=C sort) \
+  <(tar -tzf "$archive" | sed -n 's|^[^/]*/||; /^$/d; /\/$/d; p' | LC_ALL=C sort); then
+  echo "$archive does not hold the committed files, and only those" >&2
+  exit 1
+fi
+
+mkdir "$scratch/no-git" "$scratch/empty"
+printf '#!/bin/sh\necho "git: not here" >&2\nexit 127\n' >"$scratch/no-git/git"
+chmod +x "$scratch/no-git/git"
+tar -xzf "$archive" -C "$scratch/empty"
+run=$(doc_command README.md "Build and run on the examples")
+suite=$(doc_command README.md "Build and run the test suite")
+cd "$scratch/empty"/poscompare-*/
+test ! -e .git
+export PATH=$scratch/no-git:$PATH GIT_CEILING_DIRECTORIES=$scratch
+echo "+ $run"
+bash -c "$run" >"$scratch/run.out"
+ends_in_golden_report "$scratch/run.out"
+echo "+ $suite"
+bash -c "$suite"
+echo "source archive: done in ${SECONDS}s"
