@@ -8,11 +8,14 @@
 namespace {
 
 // Standard output and standard error, shown as the stream they go to needs.
+// The environment chooses only how a terminal shows text.
 OutputStream output_for(std::FILE* stream, const char* name) {
-  const bool terminal = is_terminal(stream);
+  if (!is_terminal(stream))
+    return OutputStream(stream, name, TextDisplay::kAsStored);
   return OutputStream(stream, name,
-                      terminal ? TextDisplay::kEscaped : TextDisplay::kAsStored,
-                      terminal && terminal_takes_whole_characters());
+                      terminal_shows_utf8() ? TextDisplay::kEscaped
+                                            : TextDisplay::kEscapedAscii,
+                      terminal_takes_whole_characters());
 }
 
 void write_usage(OutputStream& out, const char* program) {

@@ -56,10 +56,13 @@ void OutputLine::add_shown(const char* text) {
     add(text);
     return;
   }
+  const TerminalCharset charset = out_.display() == TextDisplay::kEscaped
+                                      ? TerminalCharset::kUtf8
+                                      : TerminalCharset::kOther;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   std::size_t available = std::strlen(text);
   while (available > 0) {
-    const ShownCharacter shown = shown_character(bytes, available);
+    const ShownCharacter shown = shown_character(bytes, available, charset);
     make_room(shown.length);
     std::memcpy(chars_ + length_, shown.chars, shown.length);
     length_ += shown.length;

@@ -13,6 +13,9 @@
 enum class TextDisplay {
   kAsStored,  // exactly as stored, byte for byte
   kEscaped,   // so that they cannot act on a terminal: "\e", "\x9b", ...
+  // The same on a terminal whose character set is not UTF-8: every byte of
+  // 0x80 and above escaped too, so that only printable ASCII goes out.
+  kEscapedAscii,
 };
 
 // A stream the program writes to. The first call that fails is remembered

@@ -61,6 +61,11 @@ std::FILE* open_bytes(const unsigned char* bytes, std::size_t size);
 
 // Whether `stream` goes to a terminal (on Windows, a console).
 bool is_terminal(std::FILE* stream);
+// Whether a terminal shows text as UTF-8. Elsewhere it is told by the
+// locale in the environment (LC_ALL, else LC_CTYPE, else LANG), as terminal
+// programs decide it, and not through the C library, whose static build
+// cannot load a locale; the Windows console is set to UTF-8 by the program.
+bool terminal_shows_utf8();
 // Whether a terminal takes a character cut across two writes as two bad
 // ones, so that each write to it must end on a whole character.
 bool terminal_takes_whole_characters();

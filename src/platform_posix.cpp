@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform.h"
+#include "terminal_text.h"
 
 SystemReason describe(const SystemError& error, const char* fallback) {
   SystemReason reason;
@@ -29,6 +32,16 @@ std::FILE* open_bytes(const unsigned char* bytes, std::size_t size) {
 }
 
 bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
+
+// The first of these that is set and not empty decides; none at all is the
+// C locale, whose character set is ASCII.
+bool terminal_shows_utf8() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* locale = std::getenv(variable);
+    if (locale != nullptr && locale[0] != '\0') return names_utf8(locale);
+  }
+  return false;
+}
 
 bool terminal_takes_whole_characters() { return false; }
 

@@ -114,6 +114,9 @@ bool is_terminal(std::FILE* stream) {
              &mode) != 0;
 }
 
+// The program sets the console to UTF-8 for as long as it runs.
+bool terminal_shows_utf8() { return true; }
+
 bool terminal_takes_whole_characters() { return true; }
 
 CommandLine::CommandLine(int /*argc*/, char** /*argv*/) {

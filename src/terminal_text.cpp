@@ -1,5 +1,7 @@
 #include "terminal_text.h"
 
+#include <cstring>
+
 namespace {
 
 void add_hex_escape(ShownCharacter& shown, unsigned char byte) {
@@ -61,8 +63,23 @@ bool acts_on_terminal(unsigned long code_point) {
 
 }  // namespace
 
-ShownCharacter shown_character(const unsigned char* text,
-                               std::size_t available) {
+bool names_utf8(const char* locale) {
+  const char* codeset = std::strchr(locale, '.');
+  if (codeset == nullptr) return false;
+  // Up to the modifier, in lowercase; no longer than "utf-8".
+  char name[sizeof "utf-8"] = {};
+  std::size_t length = 0;
+  for (++codeset; *codeset != '\0' && *codeset != '@'; ++codeset) {
+    if (length == sizeof name - 1) return false;
+    const char c = *codeset;
+    name[length++] =
+        c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return std::strcmp(name, "utf-8") == 0 || std::strcmp(name, "utf8") == 0;
+}
+
+ShownCharacter shown_character(const unsigned char* text, std::size_t available,
+                               TerminalCharset charset) {
   ShownCharacter shown;
   const unsigned char byte = text[0];
   shown.consumed = 1;
@@ -92,7 +109,9 @@ ShownCharacter shown_character(const unsigned char* text,
     }
     return shown;
   }
-  const std::size_t length = utf8_sequence_length(text, available);
+  const std::size_t length = charset == TerminalCharset::kUtf8
+                                 ? utf8_sequence_length(text, available)
+                                 : 0;
   if (length == 0) {
     add_hex_escape(shown, byte);
     return shown;

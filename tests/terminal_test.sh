@@ -40,22 +40,79 @@ second=$'second\tname.pos'
 # with $SHELL (often dash, which has no exec -a); the arguments travel in
 # the environment instead.
 export SHELL=$BASH
-PROGRAM=$poscompare FIRST=$first SECOND=$second \
-  script -qec 'stty -onlcr; exec "$PROGRAM" "$FIRST" "$SECOND"' /dev/null \
-  >terminal.out 2>&1
-status=$?
-# With POSCOMPARE_UPDATE_GOLDEN set, the run rewrites the golden report
-# (review the difference before committing).
-if [[ -n ${POSCOMPARE_UPDATE_GOLDEN-} ]]; then cp terminal.out "$golden/terminal.out"; fi
-if [[ $status != 0 ]] || ! cmp -s terminal.out "$golden/terminal.out"; then
-  echo "FAIL: crafted files on a terminal (status $status):"
-  diff <(od -c "$golden/terminal.out") <(od -c terminal.out) | head -40
+# on_terminal LOCALE OUT FIRST SECOND: runs the program on a terminal with
+# only the locale variables in LOCALE ("LC_ALL=C LANG=C.UTF-8", or none),
+# its output and messages in OUT.
+on_terminal() {
+  # shellcheck disable=SC2016
+  LOCALE=$1 PROGRAM=$poscompare FIRST=$3 SECOND=$4 script -qec \
+    'stty -onlcr; exec env -u LC_ALL -u LC_CTYPE -u LANG $LOCALE "$PROGRAM" "$FIRST" "$SECOND"' \
+    /dev/null </dev/null >"$2" 2>&1
+}
+
+# The crafted files, their bytes of 0x80 and above shown as they are on a
+# UTF-8 terminal and escaped on any other. With POSCOMPARE_UPDATE_GOLDEN
+# set, the runs rewrite the golden reports (review the difference before
+# committing).
+for golden_case in "terminal LC_ALL=C.UTF-8" "terminal_ascii LC_ALL=C"; do
+  read -r name locale <<<"$golden_case"
+  on_terminal "$locale" "$name.out" "$first" "$second"
+  status=$?
+  if [[ -n ${POSCOMPARE_UPDATE_GOLDEN-} ]]; then cp "$name.out" "$golden/$name.out"; fi
+  if [[ $status != 0 ]] || ! cmp -s "$name.out" "$golden/$name.out"; then
+    echo "FAIL: crafted files on a terminal, $locale (status $status):"
+    diff <(od -c "$golden/$name.out") <(od -c "$name.out") | head -40
+    failed=1
+  fi
+done
+
+# What decides is the locale that the environment names, as terminal
+# programs read it: LC_ALL, else LC_CTYPE, else LANG, the first that is set
+# and not empty; none is the C locale, ASCII. Player 1 holds U+00DB, whose
+# second byte is CSI in Latin-1: "\xc3\x9b2J" would clear such a screen.
+"$write_fixture" csi-letters >letters.pos || exit 1
+"$write_fixture" later >later.pos || exit 1
+as_stored=$'Player 1:\t\xc3\x9b2J\xc3\x9b31m\t\tCarol Ann'
+escaped=$'Player 1:\t\\xc3\\x9b2J\\xc3\\x9b31m\t\tCarol Ann'
+while read -r shows locale; do
+  on_terminal "$locale" locale.out letters.pos later.pos
+  status=$?
+  wanted=$as_stored
+  if [[ $shows == escaped ]]; then wanted=$escaped; fi
+  line=$(sed -n 20p locale.out)
+  if [[ $status != 0 || $line != "$wanted" ]]; then
+    echo "FAIL: locale \"$locale\": Player 1 shows as $(printf %q "$line") (status $status)"
+    failed=1
+  fi
+  if [[ $shows == escaped ]] && LC_ALL=C grep -q $'[\x80-\xff]' locale.out; then
+    echo "FAIL: locale \"$locale\": bytes of 0x80 and above reached the terminal:"
+    LC_ALL=C grep $'[\x80-\xff]' locale.out | od -c | head
+    failed=1
+  fi
+done <<'CASES'
+as-stored LC_ALL=C.UTF-8
+as-stored LANG=en_US.UTF-8
+as-stored LANG=de_DE.utf8@euro
+as-stored LC_CTYPE=C.UTF-8 LANG=C
+as-stored LC_ALL= LC_CTYPE= LANG=C.UTF-8
+escaped
+escaped LC_ALL=C
+escaped LC_ALL=POSIX LANG=C.UTF-8
+escaped LC_ALL=C LC_CTYPE=C.UTF-8
+escaped LC_ALL=en_US.ISO-8859-1
+escaped LANG=en_US
+escaped LC_CTYPE=C LANG=C.UTF-8
+CASES
+# A pipe shows every byte as stored, whatever the locale.
+LC_ALL=C "$poscompare" letters.pos later.pos | sed -n 20p >pipe.out
+if [[ $(cat pipe.out) != "$as_stored" ]]; then
+  echo "FAIL: a text through a pipe in the C locale is not as stored:"
+  od -c pipe.out
   failed=1
 fi
 
-PROGRAM=$poscompare FIRST=$first \
-  script -qec 'stty -onlcr; exec "$PROGRAM" "$FIRST" "no$(printf "\033]0;x\007")ne.pos"' \
-  /dev/null >missing.out 2>&1
+on_terminal LC_ALL=C.UTF-8 missing.out "$first" \
+  "no$(printf '\033]0;x\007')ne.pos"
 status=$?
 expected=$'poscompare: no\\e]0;x\\x07ne.pos: No such file or directory\n'
 if [[ $status != 1 || $(cat missing.out; echo .) != "$expected." ]]; then

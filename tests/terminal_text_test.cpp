@@ -7,12 +7,13 @@
 namespace {
 
 // Every character of `text` as a terminal is shown it.
-std::string shown_for_terminal(const std::string& text) {
+std::string shown_for_terminal(
+    const std::string& text, TerminalCharset charset = TerminalCharset::kUtf8) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t available = text.size();
   std::string shown;
   while (available > 0) {
-    const ShownCharacter character = shown_character(bytes, available);
+    const ShownCharacter character = shown_character(bytes, available, charset);
     EXPECT_GE(character.consumed, 1u);
     EXPECT_LE(character.consumed, available);
     EXPECT_LE(character.length, sizeof character.chars);
@@ -97,6 +98,65 @@ TEST(TerminalText, ShowsHarmlessTextAsItIsAndEscapesTheRest) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shown_for_terminal(c.stored), c.shown);
+  }
+}
+
+// On a terminal that is not UTF-8 only printable ASCII shows as it is: in
+// an 8-bit set such as Latin-1, 0x9B is CSI, and UTF-8 letters hold it.
+TEST(TerminalText, OnlyAsciiShowsOnATerminalThatIsNotUtf8) {
+  struct Case {
+    std::string stored;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain Alice 8/5 6/5 ~", "plain Alice 8/5 6/5 ~"},
+      {"a\tb\x1b[2J\\", "a\\tb\\e[2J\\\\"},
+      {std::string("\x00\x7f", 2), "\\x00\\x7f"},
+      // U+00DB, a letter whose second byte is CSI in Latin-1: "\xc3\x9b2J"
+      // would clear the screen there.
+      {"\xc3\x9b"
+       "2J\xc3\x9b"
+       "31m",
+       "\\xc3\\x9b2J\\xc3\\x9b31m"},
+      {"\xc3\x80\xc3\x96\xc3\x9c", "\\xc3\\x80\\xc3\\x96\\xc3\\x9c"},
+      {"\x80\x9f\xa0\xff", "\\x80\\x9f\\xa0\\xff"},
+      {"\xe5\xb1\x80", "\\xe5\\xb1\\x80"},
+      {"\xc2\x9b", "\\xc2\\x9b"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shown_for_terminal(c.stored, TerminalCharset::kOther), c.shown);
+  }
+}
+
+TEST(TerminalText, LocaleNamesThatNameUtf8) {
+  struct Case {
+    const char* locale;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", true},
+      {"en_US.UTF-8", true},
+      {"en_US.utf8", true},
+      {"de_DE.Utf-8@euro", true},
+      {"sr_RS.UTF8@latin", true},
+      {".utf-8", true},
+      {"C", false},
+      {"POSIX", false},
+      {"", false},
+      {"en_US", false},  // ISO-8859-1 by default
+      {"de_DE@euro", false},
+      {"en_US.ISO-8859-1", false},
+      {"ja_JP.eucJP", false},
+      {"en_US.UTF-16", false},
+      {"en_US.UTF-8x", false},
+      {"en_US.UTF", false},
+      {"en_US.", false},
+      {"en_US.utf-8.utf-8", false},
+      {"en_US@UTF-8", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(names_utf8(c.locale), c.utf8) << c.locale;
   }
 }
 

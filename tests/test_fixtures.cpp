@@ -127,6 +127,14 @@ bool named_position(const std::string& name, PositionFixture& position) {
               "\xe2\x80\xae"
               "evil\xe2\x80\xac",
               "bad \xff\xc3( 13/11\x7f\n");
+  } else if (name == "csi-letters") {
+    // U+00DB and U+00C0, U+00D6, U+00DC: letters whose second byte is a C1
+    // control in an 8-bit character set (0x9B is CSI in Latin-1).
+    set_texts(position,
+              "\xc3\x9b"
+              "2J\xc3\x9b"
+              "31m",
+              "\xc3\x80\xc3\x96\xc3\x9c", "8/5 6/5");
   } else if (name != "opening" && name != "later") {
     return false;
   }

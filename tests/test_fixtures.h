@@ -40,6 +40,8 @@ PositionFixture later_position();
 //   crafted-first,      texts that would act on a terminal: control
 //   crafted-second      characters, escape sequences, a C1 control, bidi
 //                       overrides, invalid UTF-8 and valid letters
+//   csi-letters         opening with texts of UTF-8 letters that hold bytes
+//                       of 0x80 to 0x9F, C1 controls in an 8-bit set
 // Returns false for any other name.
 bool named_position(const std::string& name, PositionFixture& position);
 

@@ -1,7 +1,8 @@
 // libFuzzer target: the whole report over two position files cut from one
-// input. The first byte picks the display: odd for a terminal's (texts and
-// names escaped), even for texts as stored. The next two bytes
-// (little-endian) give the first file's length, clamped to what follows;
+// input. The first byte picks the display, by its remainder modulo 3: 0 for
+// texts as stored, 1 for a UTF-8 terminal's (texts and names escaped), 2
+// for another terminal's (bytes of 0x80 and above escaped too). The next two
+// bytes (little-endian) give the first file's length, clamped to what follows;
 // the rest is the second file.
 #include <cstddef>
 #include <cstdint>
@@ -67,13 +68,16 @@ void check_board_rows(std::string_view report) {
 
 // Escaped, no text or name holds a control character: the only ones are
 // the program's own tabs and line feeds, so the lines are those it wrote.
-void check_escaped(std::string_view text, std::size_t expected_lines) {
+// For a terminal that is not UTF-8, no byte of 0x80 and above either.
+void check_escaped(std::string_view text, std::size_t expected_lines,
+                   TextDisplay display) {
   std::size_t lines = 0;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == '\n') ++lines;
     if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7f)
       std::abort();
+    if (byte >= 0x80 && display == TextDisplay::kEscapedAscii) std::abort();
   }
   if (lines != expected_lines) std::abort();
 }
@@ -108,8 +112,10 @@ class RowChecker final : public ReportRenderer {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   if (size < 3) return 0;
-  const TextDisplay display =
-      (data[0] & 1) != 0 ? TextDisplay::kEscaped : TextDisplay::kAsStored;
+  constexpr TextDisplay kDisplays[] = {TextDisplay::kAsStored,
+                                       TextDisplay::kEscaped,
+                                       TextDisplay::kEscapedAscii};
+  const TextDisplay display = kDisplays[data[0] % 3];
   std::size_t first_size = data[1] + 256U * data[2];
   data += 3;
   size -= 3;
@@ -139,10 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if ((diagnostics_size == 0) != complete) std::abort();
   const std::string_view report(out_text, out_size);
   check_board_rows(report);
-  if (display == TextDisplay::kEscaped) {
-    check_escaped(report, 1 + kLayoutItems);
+  if (display != TextDisplay::kAsStored) {
+    check_escaped(report, 1 + kLayoutItems, display);
     check_escaped(std::string_view(diagnostics_text, diagnostics_size),
-                  std::size_t{!first_complete} + std::size_t{!second_complete});
+                  std::size_t{!first_complete} + std::size_t{!second_complete},
+                  display);
   }
   std::free(out_text);
   std::free(diagnostics_text);
