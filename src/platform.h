@@ -70,8 +70,11 @@ bool terminal_shows_utf8();
 // ones, so that each write to it must end on a whole character.
 bool terminal_takes_whole_characters();
 
+// Room for the longest line the program writes in one call (kLineCapacity).
+constexpr std::size_t kTerminalBufferSize = std::size_t{16} * 1024;
+
 // The program's arguments in UTF-8 whatever the system gives, and the
-// terminal made ready for UTF-8 output, for as long as it lives.
+// terminal made ready for the program's output, for as long as it lives.
 class CommandLine {
  public:
   CommandLine(int argc, char** argv);
@@ -91,6 +94,9 @@ class CommandLine {
 #ifdef _WIN32
   bool owned_ = false;              // argv_ and its strings were allocated here
   unsigned console_code_page_ = 0;  // to give back to the console, or 0
+#else
+  // Standard output's on a terminal; it must be closed before this goes.
+  char terminal_buffer_[kTerminalBufferSize];
 #endif
 };
 

@@ -7,8 +7,12 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "output_stream.h"
 #include "platform.h"
 #include "terminal_text.h"
+
+static_assert(kTerminalBufferSize >= kLineCapacity,
+              "a line goes to a terminal in one write");
 
 SystemReason describe(const SystemError& error, const char* fallback) {
   SystemReason reason;
@@ -45,7 +49,17 @@ bool terminal_shows_utf8() {
 
 bool terminal_takes_whole_characters() { return false; }
 
-// The arguments are bytes already, as the user's locale spelled them.
-CommandLine::CommandLine(int argc, char** argv) : argc_(argc), argv_(argv) {}
+// The arguments are bytes already, as the user's locale spelled them. A
+// terminal's stream is line-buffered in a buffer of the C library's size
+// for the device (1 KiB on Linux), which writes a longer line in pieces;
+// with room for the longest line, each line is one write, as on the
+// Windows console. The C library takes the size only with a buffer.
+CommandLine::CommandLine(int argc, char** argv) : argc_(argc), argv_(argv) {
+  if (is_terminal(stdout))
+    (void)std::setvbuf(stdout, terminal_buffer_, _IOLBF,
+                       sizeof terminal_buffer_);
+}
 
+// The program closes standard output before this goes, so nothing is left
+// in the buffer.
 CommandLine::~CommandLine() = default;

@@ -174,6 +174,29 @@ expect "output closed" 1 "$nothing" \
   "poscompare: standard output: $closed_output"$'\n' \
   bash -c 'exec "$0" "$1" "$2" >&-' "$poscompare" "$opening" "$later"
 
+# With standard output closed and no report to write, the messages about
+# the files still come, and the close of standard output fails.
+expect "files missing, output closed" 1 "$nothing" \
+  "poscompare: $tmp/a.pos: No such file or directory"$'\n'"poscompare: $tmp/b.pos: No such file or directory"$'\n'"poscompare: standard output: $closed_output"$'\n' \
+  bash -c 'exec "$0" "$1" "$2" >&-' "$poscompare" "$tmp/a.pos" "$tmp/b.pos"
+
+# A name longer than a line's room (16 KiB), written as stored to a file:
+# whole, in a message and in the usage text alike.
+long_name=$tmp/$(printf 'directory-%.0s' $(seq 2000))/none.pos
+if ((windows)); then
+  skip "a name of 20 KB in a message" "Windows gives such a name other reasons"
+else
+  expect "a name of 20 KB in a message" 1 "$nothing" \
+    "poscompare: $long_name: File name too long"$'\n' \
+    "$poscompare" "$long_name" "$later"
+fi
+if ((emulated)); then
+  skip "a program name of 20 KB" "the emulator makes the argument vector"
+else
+  expect "a program name of 20 KB" 255 "$(usage_of "$long_name")" '' \
+    bash -c 'exec -a "$1" "$0"' "$poscompare" "$long_name"
+fi
+
 # A terminal that hung up fails every write with EIO. The first failure is
 # the last write made, and its reason is the message's, though on a
 # line-buffered stream fwrite reports success when the flush fails.
@@ -395,6 +418,24 @@ else
   expect "no reader of messages" 141 "$golden/cut.out" '' \
     bash -c 'exec 4<>"$1" 5>"$1" 4<&-; cd "$2" && exec "$0" later.pos cut.pos 2>&5 5>&-' \
     "$poscompare" "$tmp/fifo" "$tmp"
+fi
+
+# A limit on the size of the files the program writes ends it by SIGXFSZ,
+# on standard output and standard error alike; ignored, the write fails and
+# says why. The limit is the program's alone: the other stream goes
+# through a pipe to a writer without one.
+if ((windows || emulated)); then
+  skip "file size limit" "SIGXFSZ is the emulator's or there is none"
+else
+  expect "file size limit, standard output" 153 "$nothing" '' \
+    bash -c 'ulimit -f 0; exec "$0" "$1" "$2" >"$3"' "$poscompare" "$opening" "$later" "$tmp/limited"
+  expect "file size limit, SIGXFSZ ignored" 1 "$nothing" \
+    "poscompare: standard output: File too large"$'\n' \
+    bash -c 'set -o pipefail; trap "" XFSZ; (ulimit -f 0; exec "$0" "$1" "$2" 2>&1 >"$3") | cat >&2' \
+    "$poscompare" "$opening" "$later" "$tmp/limited"
+  expect "file size limit, standard error" 153 "$golden/cut.out" '' \
+    bash -c 'set -o pipefail; exec 2>/dev/null; cd "$2" && (ulimit -f 0; exec "$0" later.pos cut.pos 2>"$1") | cat' \
+    "$poscompare" "$tmp/limited" "$tmp"
 fi
 
 echo "command line: $passed passed, $failed failed, $skipped skipped"

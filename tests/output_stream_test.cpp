@@ -22,6 +22,11 @@ struct Sink {
   int failing_calls = 0;            // how many calls fail from there; -1: all
   std::vector<std::string> writes;  // what each call got
   int calls = 0;
+  bool close_fails = false;
+  int close_error = 0;  // errno of the failing close
+  // Where the close is recorded, by `name`, when it is set.
+  std::vector<std::string>* closes = nullptr;
+  const char* name = "sink";
 };
 
 ssize_t sink_write(void* cookie, const char* bytes, std::size_t size) {
@@ -39,11 +44,19 @@ ssize_t sink_write(void* cookie, const char* bytes, std::size_t size) {
   return static_cast<ssize_t>(size);
 }
 
+int sink_close(void* cookie) {
+  auto* sink = static_cast<Sink*>(cookie);
+  if (sink->closes != nullptr) sink->closes->emplace_back(sink->name);
+  if (!sink->close_fails) return 0;
+  errno = sink->close_error;
+  return -1;
+}
+
 // With `buffer`, of `size` bytes, as the stream's buffer.
 std::FILE* open_sink(Sink& sink, int buffering, char* buffer = nullptr,
                      std::size_t size = 0) {
   std::FILE* file =
-      fopencookie(&sink, "wb", {nullptr, sink_write, nullptr, nullptr});
+      fopencookie(&sink, "wb", {nullptr, sink_write, nullptr, sink_close});
   if (file == nullptr || std::setvbuf(file, buffer, buffering, size) != 0)
     std::abort();
   return file;
@@ -218,6 +231,123 @@ TEST(OutputStream, DeviceThatIsFull) {
               "poscompare: standard output: No space left on device\n");
     EXPECT_EQ(out.error().errno_value, ENOSPC);
   }
+#endif
+}
+
+// A close(2) that fails once the whole report was written, as NFS and disk
+// quotas make it, is a failure with the system's reason.
+TEST(OutputStream, FailedCloseOfOutput) {
+#ifdef __GLIBC__
+  struct Case {
+    int error;
+    const char* message;
+  };
+  const Case cases[] = {
+      {EIO, "poscompare: standard output: Input/output error\n"},
+      {EDQUOT, "poscompare: standard output: Disk quota exceeded\n"},
+      {0, "poscompare: standard output: write error\n"},
+  };
+  const std::string report =
+      read_file(std::string(POSCOMPARE_GOLDEN_DIR) + "/complete.out");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Sink sink;
+    sink.close_fails = true;
+    sink.close_error = c.error;
+    OutputStream out(open_sink(sink, _IOFBF), "standard output",
+                     TextDisplay::kAsStored);
+    EXPECT_EQ(report_and_close(out), c.message);
+    std::string written;
+    for (const std::string& piece : sink.writes) written += piece;
+    EXPECT_EQ(written, report);
+    EXPECT_EQ(out.error().errno_value, c.error);
+  }
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to fail a close";
+#endif
+}
+
+// A line goes out in one call up to 16384 bytes, the line's room; a longer
+// one, only a message or header with a name of many kilobytes, in pieces of
+// exactly that much, the last byte kept. As stored, a name is copied byte
+// by byte up to the end of the room, never past it.
+TEST(OutputStream, LineLengthsAtTheEdgeOfTheRoom) {
+#ifdef __GLIBC__
+  const std::string start = "poscompare: ";
+  const std::string end = ": No such file or directory\n";
+  const std::size_t around = start.size() + end.size();
+  struct Case {
+    std::size_t length;  // of the whole message
+    std::vector<std::size_t> writes;
+  };
+  const Case cases[] = {
+      {16383, {16383}},
+      {16384, {16384}},
+      {16385, {16384, 1}},
+      {16386, {16384, 2}},
+      {2 * 16384, {16384, 16384}},
+      {2 * 16384 + 1, {16384, 16384, 1}},
+      {5 * 16384 + 100, {16384, 16384, 16384, 16384, 16384, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::string name;
+    for (std::size_t i = 0; name.size() < c.length - around; ++i)
+      name += static_cast<char>('a' + i % 26);
+    Sink sink;
+    OutputStream diagnostics(open_sink(sink, _IONBF), "standard error",
+                             TextDisplay::kAsStored);
+    write_problem(diagnostics, name.c_str(), "No such file or directory");
+    EXPECT_TRUE(diagnostics.close());
+    std::vector<std::size_t> sizes;
+    std::string written;
+    for (const std::string& piece : sink.writes) {
+      sizes.push_back(piece.size());
+      written += piece;
+    }
+    EXPECT_EQ(sizes, c.writes);
+    EXPECT_EQ(written, start + name + end);
+  }
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to watch the writes";
+#endif
+}
+
+// Each position file is closed before standard output, so that the close
+// of standard output, whose failure is said, is the last thing done; the
+// stream for the messages is the caller's to close.
+TEST(OutputStream, FilesClosedBeforeStandardOutput) {
+#ifdef __GLIBC__
+  for (const bool first_opens : {true, false}) {
+    SCOPED_TRACE(first_opens ? "both files open" : "the first does not");
+    std::vector<std::string> closes;
+    Sink first_file;
+    Sink second_file;
+    Sink out_sink;
+    Sink diagnostics_sink;
+    first_file.name = "first";
+    second_file.name = "second";
+    out_sink.name = "standard output";
+    diagnostics_sink.name = "standard error";
+    for (Sink* sink : {&first_file, &second_file, &out_sink, &diagnostics_sink})
+      sink->closes = &closes;
+    // Files that read as empty: the cookie has no read function.
+    PositionReader first("first.pos",
+                         first_opens ? open_sink(first_file, _IOFBF) : nullptr,
+                         SystemError{ENOENT, 0});
+    PositionReader second("second.pos", open_sink(second_file, _IOFBF));
+    OutputStream out(open_sink(out_sink, _IOFBF), "standard output",
+                     TextDisplay::kAsStored);
+    OutputStream diagnostics(open_sink(diagnostics_sink, _IONBF),
+                             "standard error", TextDisplay::kAsStored);
+    EXPECT_EQ(run_comparison(first, second, out, diagnostics), kExitTrouble);
+    std::vector<std::string> wanted = {"first", "second", "standard output"};
+    if (!first_opens) wanted.erase(wanted.begin());
+    EXPECT_EQ(closes, wanted);
+    EXPECT_TRUE(diagnostics.close());
+  }
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to see the closes";
 #endif
 }
 

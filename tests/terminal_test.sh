@@ -111,6 +111,28 @@ if [[ $(cat pipe.out) != "$as_stored" ]]; then
   failed=1
 fi
 
+# A header longer than the terminal stream's buffer (1 KiB on Linux) is
+# one write all the same, like every other line of the report: nothing
+# flushes it piece by piece, as the Windows console's stream is.
+long_first=$(printf './%.0s' $(seq 700))letters.pos
+if ((${#emulator[@]})); then
+  echo "SKIP: the writes to a terminal: strace would see the emulator's"
+elif ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
+  echo "SKIP: the writes to a terminal: strace cannot run here"
+else
+  on_terminal "LC_ALL=C.UTF-8" long.out "$long_first" later.pos
+  header=$(head -n 1 long.out)
+  PROGRAM=$poscompare FIRST=$long_first script -qec \
+    'stty -onlcr; exec strace -o trace -e trace=write "$PROGRAM" "$FIRST" later.pos' \
+    /dev/null </dev/null >/dev/null 2>&1
+  sizes=$(sed -n 's/^write(1, .* = \([0-9]*\)$/\1/p' trace | tr '\n' ' ')
+  read -r first_size _ <<<"$sizes"
+  if [[ $(wc -w <<<"$sizes") != 53 || $first_size != $((${#header} + 1)) ]]; then
+    echo "FAIL: a header of ${#header} bytes on a terminal: the writes were of $sizes"
+    failed=1
+  fi
+fi
+
 on_terminal LC_ALL=C.UTF-8 missing.out "$first" \
   "no$(printf '\033]0;x\007')ne.pos"
 status=$?
