@@ -1,9 +1,17 @@
 #!/bin/bash
-# The manual page: groff finds nothing to warn about, and at any width every
-# label and message appears whole, never broken by a hyphen.
+# The manual page against the program: groff finds nothing to warn about;
+# every message and usage text that the test suite saw the program write
+# (in BUILD/messages, from the suite's last run in BUILD) has its form in
+# the manual's DIAGNOSTICS or EXIT STATUS; and at any width every label and
+# message form appears whole, never broken by a hyphen. The format table
+# is held to the layout in src/position_file.h by the unit test
+# PositionFile.ManualGivesTheLayout.
+#
+# usage: .ci/man-page.sh [BUILD]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 page=man/poscompare.1
+messages=${1:-build}/messages
 
 echo "== manual page"
 warnings=$(groff -man -ww -z "$page" 2>&1)
@@ -12,25 +20,137 @@ if [[ -n $warnings ]]; then
   exit 1
 fi
 
-# The field labels as the program prints them, and the fixed parts of its
-# messages and usage text.
-exact=()
-while IFS= read -r label; do exact+=("$label"); done \
+# The field labels as the program prints them.
+labels=()
+while IFS= read -r label; do labels+=("$label"); done \
   < <(sed -n '2,27s/:.*//p' tests/golden/examples.out | sort -u)
-exact+=(
-  "Usage: poscompare <filename.pos> <filename.pos>"
-  "poscompare: name: reason"
-  "poscompare: name: ends after n bytes, before \"label\""
-  "poscompare: name: ends after n bytes, in \"label\""
+
+# A regular expression that matches exactly the text `$1`.
+literal() { sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$1"; }
+alternatives() {  # alternatives TEXT...: one expression for any of them
+  local text joined=
+  for text in "$@"; do joined+="${joined:+|}$(literal "$text")"; done
+  echo "($joined)"
+}
+
+# The system's reasons, as the C library words them (perl's $! is
+# strerror), and the program's own for when the system gives none, where
+# the manual names them.
+reasons=()
+while IFS= read -r reason; do reasons+=("$reason"); done \
+  < <(perl -e 'for (1 .. 255) { $! = $_; print "$!\n" }' | grep -v '^Unknown error')
+while IFS= read -r fallback; do
+  if ! grep -qx "\.B $fallback" "$page"; then
+    echo "the program's reason \"$fallback\" is not in the manual"
+    exit 1
+  fi
+  reasons+=("$fallback")
+done < <(sed -n 's/.*describe([^,]*, "\([^"]*\)").*/\1/p' src/*.cpp)
+
+# Each message form of the manual: a .BI or .B line that heads a tagged
+# paragraph of DIAGNOSTICS, its bold parts exact and its italic ones
+# placeholders. Printed as the text it shows, a tab, the expression.
+forms=$(awk '
+  /^\.SH / { section = $0; next }
+  section != ".SH DIAGNOSTICS" { next }
+  /^\.T[PQ]$/ { tag = 1; next }
+  tag && /^\.BI? / {
+    macro = $1; rest = substr($0, length(macro) + 2); n = 0
+    while (rest != "") {
+      if (substr(rest, 1, 1) == "\"") {
+        end = index(substr(rest, 2), "\""); part = substr(rest, 2, end - 1)
+        rest = substr(rest, end + 2)
+      } else {
+        end = index(rest, " "); if (end == 0) end = length(rest) + 1
+        part = substr(rest, 1, end - 1); rest = substr(rest, end)
+      }
+      sub(/^ +/, "", rest)
+      parts[n++] = part
+    }
+    shown = ""; expression = ""
+    for (i = 0; i < n; i++) {
+      part = parts[i]
+      gsub(/\\\(dq/, "\"", part); gsub(/\\-/, "-", part); gsub(/\\e/, "\\", part)
+      italic = macro == ".BI" && i % 2 == 1
+      shown = shown part
+      expression = expression (italic ? "@" part "@" : part)
+    }
+    print shown "\t" expression
+  }
+  { tag = 0 }
+' "$page")
+if [[ -z $forms ]]; then
+  echo "no message forms found in the manual's DIAGNOSTICS"
+  exit 1
+fi
+form_expressions=()
+form_texts=()
+while IFS=$'\t' read -r shown expression; do
+  form_texts+=("$shown")
+  # The exact parts quoted; then each placeholder as what it stands for.
+  regex=$(literal "$expression")
+  regex=${regex//@name@/.+}
+  regex=${regex//@n@/[0-9]+}
+  regex=${regex//@label@/"($(alternatives "${labels[@]}")|board point [0-9]+)"}
+  regex=${regex//@reason@/"$(alternatives "${reasons[@]}")"}
+  if [[ $regex == *@* ]]; then
+    echo "a placeholder of \"$shown\" is not known to this check"
+    exit 1
+  fi
+  form_expressions+=("^$regex\$")
+done <<<"$forms"
+echo "${#form_texts[@]} message forms in the manual"
+
+# The usage text, with the name the program was started by.
+usage=$(sed -n 's/^\.RB \\(lq "\(Usage: [^"]*\)".*/\1/p' "$page")
+if [[ $usage != "Usage: poscompare "* ]]; then
+  echo "no usage text found in the manual's EXIT STATUS"
+  exit 1
+fi
+usage_expression="^Usage: .* $(literal "${usage#Usage: poscompare }")\$"
+
+if ! compgen -G "$messages/*.txt" >/dev/null; then
+  echo "$messages holds no messages: run the test suite in that build first"
+  exit 1
+fi
+failed=0
+checked=0
+while IFS= read -r message; do
+  checked=$((checked + 1))
+  matched=0
+  for expression in "${form_expressions[@]}"; do
+    if [[ $message =~ $expression ]]; then
+      matched=1
+      break
+    fi
+  done
+  if ((!matched)); then
+    echo "no form in the manual for the message: $message" | cut -c 1-300
+    failed=1
+  fi
+done < <(for file in "$messages"/*.txt; do
+  [[ $(basename "$file") == usage.txt ]] || cat "$file"
+done | LC_ALL=C sort -u)
+if [[ -f $messages/usage.txt ]]; then
+  while IFS= read -r text; do
+    checked=$((checked + 1))
+    if [[ ! $text =~ $usage_expression ]]; then
+      echo "the usage text is not the manual's: $text" | cut -c 1-300
+      failed=1
+    fi
+  done < <(LC_ALL=C sort -u "$messages/usage.txt")
+fi
+echo "$checked messages and usage texts the tests saw, each against the manual"
+
+# Whole at every width: the labels, the message forms, the usage text and
+# what the manual quotes of the system.
+exact=("${labels[@]}" "${form_texts[@]}" "$usage"
   "board point k"
-  "poscompare: standard output: reason"
   "poscompare: standard output: Broken pipe"
+  "poscompare: standard output: File too large"
   "No such file or directory"
   "Is a directory"
-  "/dev/stdin"
-)
-
-failed=0
+  "/dev/stdin")
 for width in 40 50 60 72 80; do
   rendered=$(LC_ALL=C.UTF-8 MANWIDTH=$width man -l "$page" 2>&1)
   # In UTF-8 groff marks a hyphenation with U+2010; a hyphen in the page

@@ -1,7 +1,7 @@
 # Included by CMakeLists.txt: the install (the program, its manual page, the
 # licence and the changelog), and the checks that the version is the same in
-# project(), packaging/debian/changelog, packaging/poscompare.spec and
-# CHANGELOG.md. The packages are made from the source archive by
+# project(), the manual's footer, packaging/debian/changelog,
+# packaging/poscompare.spec and CHANGELOG.md. The packages are made from the source archive by
 # packaging/build-deb and packaging/build-rpm.
 
 include(GNUInstallDirs)
@@ -12,8 +12,16 @@ install(CODE "
   set(DIRECTORIES \"${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${CMAKE_INSTALL_DOCDIR}\")
   include(\"${PROJECT_SOURCE_DIR}/packaging/record-directories.cmake\")")
 install(TARGETS poscompare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The manual page's footer takes the version from here.
-configure_file(${PROJECT_SOURCE_DIR}/man/poscompare.1 poscompare.1 @ONLY)
+# The manual page names the version in its footer itself, so that it reads
+# right from the source too.
+file(STRINGS ${PROJECT_SOURCE_DIR}/man/poscompare.1 manual_title
+  REGEX "^\\.TH " LIMIT_COUNT 1)
+string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
+if(NOT manual_title MATCHES "\"poscompare ${version_pattern}\"")
+  message(FATAL_ERROR "man/poscompare.1 has \"${manual_title}\"; its footer "
+    "must name \"poscompare ${PROJECT_VERSION}\"")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/man/poscompare.1 poscompare.1 COPYONLY)
 set(debian_changelog ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
 file(STRINGS ${debian_changelog} changelog_top LIMIT_COUNT 1)
 if(NOT changelog_top MATCHES "^poscompare \\(${PROJECT_VERSION}-[0-9]+\\) ")

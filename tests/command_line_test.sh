@@ -51,6 +51,18 @@ lf_text() {
   if ((windows)); then sed -z 's/\r\n/\n/g'; else cat; fi
 }
 
+# Every message the program writes here goes into the file that
+# POSCOMPARE_MESSAGE_LOG names, when it is set, for the manual's check
+# (.ci/man-page.sh); the usage texts go into POSCOMPARE_USAGE_LOG.
+for log in "${POSCOMPARE_MESSAGE_LOG-}" "${POSCOMPARE_USAGE_LOG-}"; do
+  if [[ -n $log ]]; then : >"$log"; fi
+done
+record() {  # record LOG FILE: FILE's text, LF line ends, into LOG if set
+  if [[ -n $1 && -s $2 ]]; then
+    { lf_text <"$2"; echo; } | grep -v '^$' >>"$1"
+  fi
+}
+
 # expect NAME STATUS STDOUT_FILE STDERR_TEXT COMMAND...
 # Runs COMMAND and compares its status, its output with STDOUT_FILE and its
 # diagnostics with STDERR_TEXT, all exactly.
@@ -61,6 +73,8 @@ expect() {
   printf '%s' "$stderr_text" | platform_text >"$tmp/expected_err"
   "$@" >"$tmp/out" 2>"$tmp/err"
   local got=$?
+  record "${POSCOMPARE_MESSAGE_LOG-}" "$tmp/err"
+  if [[ $got == 255 ]]; then record "${POSCOMPARE_USAGE_LOG-}" "$tmp/out"; fi
   local ok=1
   if [[ $got != "$status" ]]; then
     fail "$name" "status $got, wanted $status"

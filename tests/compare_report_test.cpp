@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "message_log.h"
 #include "position_file.h"
 #include "test_fixtures.h"
 
@@ -38,6 +39,7 @@ Report run_report(std::FILE* first, std::FILE* second,
   EXPECT_TRUE(diagnostics.close());
   report.out = out_capture.text();
   report.diagnostics = diagnostics_capture.text();
+  record_messages(report.diagnostics);
   return report;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comparison.h"
+#include "message_log.h"
 #include "position_file.h"
 #include "test_fixtures.h"
 
@@ -75,6 +76,7 @@ std::FILE* open_sink(Sink& sink, int buffering, char* buffer = nullptr,
                         stream_of(encode_position(later_position())));
   EXPECT_EQ(run_comparison(first, second, out, diagnostics), kExitTrouble);
   EXPECT_TRUE(diagnostics.close());
+  record_messages(diagnostics_capture.text());
   return diagnostics_capture.text();
 }
 

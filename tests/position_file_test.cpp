@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,55 @@ TEST(ShortField, DecodesLittleEndianTwosComplement) {
     EXPECT_EQ(decode_short_field(c.low, c.high), c.value)
         << "bytes " << int{c.low} << " " << int{c.high};
   }
+}
+
+// The words of a line, whatever the spaces between them.
+std::string words_of(const std::string& line) {
+  std::istringstream in(line);
+  std::string word;
+  std::string words;
+  while (in >> word) words += (words.empty() ? "" : " ") + word;
+  return words;
+}
+
+// The manual's table of the file format, row by row, is the layout: each
+// field's offset (with L1, L2 and L3, the texts' length bytes), size,
+// encoding and label, then the board.
+TEST(Layout, ManualGivesTheLayout) {
+  std::vector<std::string> wanted;
+  int offset = 0;
+  int texts = 0;
+  const auto with_lengths = [](std::string text, int lengths) {
+    for (int length = 1; length <= lengths; ++length)
+      text += "+L" + std::to_string(length);
+    return text;
+  };
+  for (int index = 0; index < kLayoutItems; ++index) {
+    const LayoutItem item = layout_item(index);
+    const std::string at = with_lengths(std::to_string(offset), texts);
+    offset += fixed_item_bytes(item.encoding);
+    if (item.encoding == FieldEncoding::kShortField) {
+      wanted.push_back(at + " 2 short " + item.label);
+    } else if (item.encoding == FieldEncoding::kCountedText) {
+      ++texts;
+      wanted.push_back(at + " 1+L" + std::to_string(texts) + " text " +
+                       item.label);
+    } else if (item.board_point == 0) {
+      wanted.push_back(at + " " +
+                       std::to_string(kBoardPoints * kBoardPointBytes) +
+                       " board " + std::to_string(kBoardPoints) + " points,");
+      wanted.push_back("point 0 first");
+    }
+  }
+  std::istringstream manual(read_file(POSCOMPARE_MANUAL));
+  std::vector<std::string> rows;
+  std::string line;
+  while (std::getline(manual, line) &&
+         line != "offset       size  encoding  field") {
+  }
+  while (std::getline(manual, line) && line != ".EE")
+    rows.push_back(words_of(line));
+  EXPECT_EQ(rows, wanted);
 }
 
 TEST(Layout, WalksTheFieldsThenTheBoardInFileOrder) {

@@ -137,6 +137,8 @@ on_terminal LC_ALL=C.UTF-8 missing.out "$first" \
   "no$(printf '\033]0;x\007')ne.pos"
 status=$?
 expected=$'poscompare: no\\e]0;x\\x07ne.pos: No such file or directory\n'
+# For the manual's check (.ci/man-page.sh), as command_line_test.sh does.
+if [[ -n ${POSCOMPARE_MESSAGE_LOG-} ]]; then cp missing.out "$POSCOMPARE_MESSAGE_LOG"; fi
 if [[ $status != 1 || $(cat missing.out; echo .) != "$expected." ]]; then
   echo "FAIL: a missing file named with escapes, on a terminal (status $status):"
   od -c missing.out | head
