@@ -55,6 +55,12 @@ done
 test -f build-deb/poscompare-dbgsym_*_amd64.*deb
 dpkg-deb --extract "$deb" "$scratch/deb"
 file "$scratch/deb/usr/bin/poscompare" | grep 'dynamically linked' >/dev/null
+# README.md says the packages need the GNU C library 2.34 or later.
+newest=$(objdump -T "$scratch/deb/usr/bin/poscompare" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
+if [[ $newest != GLIBC_2.34 ]]; then
+  echo "the packaged program needs $newest, where README.md says 2.34" >&2
+  exit 1
+fi
 lintian --fail-on error,warning --display-info build-deb/poscompare_*_amd64.changes
 
 # autopkgtest installs the package here, on this machine.

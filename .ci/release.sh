@@ -62,15 +62,34 @@ for arch in x86_64 aarch64 armhf; do
   linux=$(echo "$scratch/linux-$arch"/poscompare-*-linux-$arch)
   (cd "$linux" && find . | LC_ALL=C sort) >"$scratch/list-$arch"
   cmp "$scratch/list-x86_64" "$scratch/list-$arch"
-  for f in poscompare poscompare.1 README.md LICENSE; do test -f "$linux/$f"; done
+  for f in poscompare poscompare.1 README.md CHANGELOG.md LICENSE \
+    examples/opening.pos examples/later.pos; do
+    test -f "$linux/$f"
+  done
+  # Its README points at nothing the archive lacks, and the examples it
+  # holds give the README's report.
+  if grep -n 'man/poscompare\.1\|web/\|CONTRIBUTING\|cmake ' "$linux/README.md"; then
+    echo "linux-$arch: the README above points at what the archive lacks" >&2
+    exit 1
+  fi
+  (cd "$linux/examples" && ${run[@]+"${run[@]}"} ../poscompare opening.pos later.pos) |
+    cmp - tests/golden/examples.out
   file "$linux/poscompare" | tee "$scratch/file"
   grep "$linked" "$scratch/file" >/dev/null
   golden_report ${run[@]+"${run[@]}"} "$linux/poscompare"
 done
 unzip -l "$out"/poscompare-*-windows-x86_64.zip >"$scratch/zip-list"
-for f in poscompare.exe README.md LICENSE; do
+for f in poscompare.exe poscompare.txt README.md CHANGELOG.md LICENSE \
+  examples/opening.pos examples/later.pos; do
   grep -q "/$f\$" "$scratch/zip-list"
 done
+unzip -p "$out"/poscompare-*-windows-x86_64.zip '*/README.md' >"$scratch/zip-readme"
+unzip -p "$out"/poscompare-*-windows-x86_64.zip '*/poscompare.txt' >"$scratch/zip-manual"
+if grep -n 'man/poscompare\.1\|web/\|CONTRIBUTING\|cmake \|man -l' "$scratch/zip-readme"; then
+  echo "windows: the README above points at what the zip lacks" >&2
+  exit 1
+fi
+grep -q '^DIAGNOSTICS' "$scratch/zip-manual"
 
 # The Debian package's synopsis and the RPM's summary are the same, each in
 # its distribution's case.
