@@ -79,7 +79,9 @@ while read -r shows locale; do
   status=$?
   wanted=$as_stored
   if [[ $shows == escaped ]]; then wanted=$escaped; fi
-  line=$(sed -n 20p locale.out)
+  # Found by its label: a bash that runs the program through an emulator
+  # warns first of a locale it does not have.
+  line=$(grep -a '^Player 1:' locale.out)
   if [[ $status != 0 || $line != "$wanted" ]]; then
     echo "FAIL: locale \"$locale\": Player 1 shows as $(printf %q "$line") (status $status)"
     failed=1
