@@ -119,6 +119,9 @@ bool terminal_shows_utf8() { return true; }
 
 bool terminal_takes_whole_characters() { return true; }
 
+// cppcheck reads this file without _WIN32 too, and then looks for the
+// members of the other systems.
+// cppcheck-suppress uninitMemberVar
 CommandLine::CommandLine(int /*argc*/, char** /*argv*/) {
   int argc = 0;
   wchar_t** wide_argv = nullptr;
