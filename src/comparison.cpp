@@ -25,6 +25,17 @@ class BothRenderers final : public ReportRenderer {
   ReportRenderer& other_;
 };
 
+// Why `reader` failed, at its open or at a read: its source's own words,
+// which come from outside and so are shown as such, or the system's.
+void add_reason(OutputLine& line, const PositionReader& reader,
+                const SystemReason& system) {
+  if (reader.source_reason() != nullptr) {
+    line.add_shown(reader.source_reason());
+  } else {
+    line.add(system.text);
+  }
+}
+
 // Says why `reader` stopped short of the end of its board, if it did:
 // "ends after N bytes, before "LABEL"" at an item's first byte, "in" after
 // it, or the system's reason for a failed read. Returns whether it did.
@@ -34,7 +45,7 @@ bool report_stop(OutputStream& diagnostics, const PositionReader& reader) {
   OutputLine line(diagnostics);
   start_problem(line, reader.name());
   if (stop.state == ReadState::kFailed) {
-    line.add(describe(stop.error, "read error").text);
+    add_reason(line, reader, describe(stop.error, "read error"));
   } else {
     line.add("ends after ");
     line.add_number(stop.bytes_read);
@@ -79,10 +90,14 @@ int run_comparison(PositionReader& first, PositionReader& second,
     const bool second_stopped = report_stop(diagnostics, second);
     complete = !first_stopped && !second_stopped;
   } else {
-    for (const PositionReader* reader : {&first, &second})
-      if (!reader->is_open())
-        write_problem(diagnostics, reader->name(),
-                      describe(reader->open_error(), "cannot open").text);
+    for (const PositionReader* reader : {&first, &second}) {
+      if (reader->is_open()) continue;
+      OutputLine line(diagnostics);
+      start_problem(line, reader->name());
+      add_reason(line, *reader, describe(reader->open_error(), "cannot open"));
+      line.add('\n');
+      line.write();
+    }
   }
   first.close();
   second.close();

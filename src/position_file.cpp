@@ -3,8 +3,12 @@
 #include <cstdlib>
 
 PositionReader::PositionReader(const char* name, std::FILE* file,
-                               SystemError open_error)
-    : name_(name), file_(file), open_error_(open_error) {
+                               SystemError open_error,
+                               const char* source_reason)
+    : name_(name),
+      file_(file),
+      open_error_(open_error),
+      source_reason_(source_reason) {
   // The C library would size a buffer of its own by asking the system about
   // the file. Should this fail, that buffer serves as well.
   if (file_ != nullptr)

@@ -191,9 +191,12 @@ class PositionReader {
  public:
   // Takes over `file`, opened for reading `name` with nothing read from it
   // yet; `file` is null when the open failed, with the system's reason in
-  // `open_error`. `name` must outlive the reader.
-  PositionReader(const char* name, std::FILE* file,
-                 SystemError open_error = {});
+  // `open_error`. A file that comes from a source which words its failures
+  // itself (the page's browser) has that reason in `source_reason`, given
+  // in place of the system's for a failed open or read. `name` and
+  // `source_reason` must outlive the reader.
+  PositionReader(const char* name, std::FILE* file, SystemError open_error = {},
+                 const char* source_reason = nullptr);
   ~PositionReader();
   PositionReader(const PositionReader&) = delete;
   PositionReader& operator=(const PositionReader&) = delete;
@@ -201,6 +204,8 @@ class PositionReader {
   const char* name() const { return name_; }
   bool is_open() const { return file_ != nullptr; }
   const SystemError& open_error() const { return open_error_; }
+  // The source's own reason for a failure, or null.
+  const char* source_reason() const { return source_reason_; }
 
   // The next item of the layout, with its value when the file holds it
   // whole. Once a read comes up short the reader stays stopped: later
@@ -221,6 +226,7 @@ class PositionReader {
   const char* name_;
   std::FILE* file_;
   SystemError open_error_;
+  const char* source_reason_;
   int next_item_ = 0;
   long long item_start_ = 0;  // bytes read before the current item
   ReadStop stop_;

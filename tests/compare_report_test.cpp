@@ -228,6 +228,58 @@ TEST(CompareReport, ReadErrorAfterSomeBytes) {
 #endif
 }
 
+// A source that words its own failures (the page's browser) has its words
+// in the message, escaped on a terminal like any text from outside: for a
+// read that fails midway, after the report of what arrived, and for a file
+// that did not open, alone.
+TEST(CompareReport, SourceGivesItsOwnReason) {
+#ifdef __GLIBC__
+  const std::string later = encode_position(later_position());
+  const char* const reason = "NotReadableError: gone\x1b[2J";
+  struct Case {
+    TextDisplay display;
+    bool opened;
+    const char* diagnostics;
+    std::size_t report_lines;
+  };
+  const Case cases[] = {
+      {TextDisplay::kAsStored, true,
+       "poscompare: second.pos: NotReadableError: gone\x1b[2J\n", 53},
+      {TextDisplay::kEscaped, true,
+       "poscompare: second.pos: NotReadableError: gone\\e[2J\n", 53},
+      {TextDisplay::kEscaped, false,
+       "poscompare: second.pos: NotReadableError: gone\\e[2J\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.diagnostics);
+    ScriptedSource source;
+    source.bytes = later.substr(0, 37);
+    source.fails = true;
+    source.error = EIO;
+    Capture out_capture;
+    Capture diagnostics_capture;
+    OutputStream out(out_capture.file(), "standard output", c.display);
+    OutputStream diagnostics(diagnostics_capture.file(), "standard error",
+                             c.display);
+    PositionReader first("first.pos", stream_of(later));
+    PositionReader second("second.pos",
+                          c.opened ? open_scripted(source) : nullptr,
+                          SystemError{ENOENT, 0}, reason);
+    EXPECT_EQ(run_comparison(first, second, out, diagnostics), kExitTrouble);
+    EXPECT_TRUE(diagnostics.close());
+    const std::vector<std::string> lines = split_lines(out_capture.text());
+    EXPECT_EQ(lines.size(), c.report_lines);
+    if (c.report_lines > 0) {
+      EXPECT_EQ(lines[19], "Player 1:\tCarol Ann\t\t-\n");
+      EXPECT_EQ(lines[52], " 1  100  |   -   -\n");
+    }
+    EXPECT_EQ(diagnostics_capture.text(), c.diagnostics);
+  }
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to fail a read";
+#endif
+}
+
 // On a terminal, every byte of a text either shows as itself or in an
 // escape that cannot be mistaken for stored text.
 TEST(CompareReport, TextsEscapedForATerminal) {
