@@ -5,8 +5,10 @@
 (() => {
   const $ = (id) => document.getElementById(id);
   const inputs = [$('first'), $('second')];
-  const chosen = [null, null];
+  const pickers = [$('first-picker'), $('second-picker')];
+  const chosen = [null, null];  // {file, directory} for each picker
   let program = null;
+  let loadFailed = false;
   let downloadUrl = null;
   let run = 0;  // the latest comparison; an older one that ends later is dropped
 
@@ -40,7 +42,8 @@
     return rows;
   }
 
-  // Runs the program over the names and bytes of two files.
+  // Runs the program over two files as they were read: their names, the
+  // bytes that arrived and, for one that failed, the browser's reason.
   function compare(first, second) {
     const encoder = new TextEncoder();
     const pointers = [];
@@ -49,17 +52,14 @@
       pointers.push(pointer);
       return pointer;
     };
-    const name = (text) => {
-      const bytes = encoder.encode(text);
-      const withZero = new Uint8Array(bytes.length + 1);
-      withZero.set(bytes);
-      return put(withZero);
-    };
+    const text = (value) => put(encoder.encode(`${value}\0`));
+    const args = (file) => [
+      text(file.name), put(file.bytes), file.bytes.length,
+      file.reason === null ? 0 : text(file.reason), file.opened ? 1 : 0,
+    ];
     let result = 0;
     try {
-      result = program._poscompare_compare(
-          name(first.name), put(first.bytes), first.bytes.length,
-          name(second.name), put(second.bytes), second.bytes.length);
+      result = program._poscompare_compare(...args(first), ...args(second));
       if (result === 0) throw new Error('out of memory');
       return {
         status: program._poscompare_status(result),
@@ -91,8 +91,16 @@
       head.textContent = second;
   }
 
+  // The board's two heading rows stay; the rest is the report's.
+  function clearRows() {
+    $('fields').replaceChildren();
+    const board = $('board');
+    board.replaceChildren(board.rows[0], board.rows[1]);
+  }
+
   // The table from the report's rows: the header's two names, then a row
-  // for each field and each board point.
+  // for each field and each board point. Each value cell names its headers:
+  // its row's, its file's and, on the board, which of the point's values.
   function showReport(rows) {
     if (rows.length === 0) {
       clearReport();
@@ -100,33 +108,40 @@
     }
     const [header, ...items] = rows;
     setNames(header.cells[0], header.cells[1]);
-    const fields = $('fields');
-    const board = $('board');
-    fields.replaceChildren();
-    board.replaceChildren(board.rows[0]);
-    for (const {point, cells} of items) {
+    $('caption').textContent =
+        `Report: ${header.cells[0]} (first) and ${header.cells[1]} (second)`;
+    clearRows();
+    items.forEach(({point, cells}, index) => {
       const row = document.createElement('tr');
       if (point < 0) {
         const [label, first, second] = cells;
-        row.append(cell('th', label, {scope: 'row'}),
-                   cell('td', first, {colspan: 2}),
-                   cell('td', second, {colspan: 2, class: 'second'}));
-        fields.append(row);
+        const id = `field-${index}`;
+        row.append(cell('th', label, {scope: 'row', id}),
+                   cell('td', first, {colspan: 2, headers: `${id} first-head`}),
+                   cell('td', second, {colspan: 2, class: 'second',
+                                       headers: `${id} second-head`}));
+        $('fields').append(row);
       } else {
-        row.append(cell('th', String(point), {scope: 'row'}),
-                   cell('td', cells[0]), cell('td', cells[1]),
-                   cell('td', cells[2], {class: 'second'}),
-                   cell('td', cells[3]));
-        board.append(row);
+        const id = `point-${point}`;
+        const value = (text, file, which, extra = {}) =>
+            cell('td', text, {
+              headers: `${id} board-${file}-head ${file}-value-${which}`,
+              ...extra,
+            });
+        row.append(cell('th', String(point), {scope: 'row', id}),
+                   value(cells[0], 'first', 1), value(cells[1], 'first', 2),
+                   value(cells[2], 'second', 1, {class: 'second'}),
+                   value(cells[3], 'second', 2));
+        $('board').append(row);
       }
-    }
+    });
   }
 
   function setDownload(bytes) {
     const link = $('download');
     if (downloadUrl !== null) URL.revokeObjectURL(downloadUrl);
     downloadUrl = null;
-    link.hidden = bytes === null;
+    $('save').hidden = bytes === null;
     if (bytes === null) {
       link.setAttribute('href', '#');
       return;
@@ -145,67 +160,69 @@
     }
   }
 
-  // The file's bytes, or why they could not be read.
-  async function readFile(file) {
-    // Reading stops at the end of the board, so the bytes behind the
-    // longest complete file never change the report.
-    const part = file.slice(0, program._poscompare_longest_file());
-    try {
-      return {name: file.name, bytes: new Uint8Array(await part.arrayBuffer())};
-    } catch (error) {
-      return {name: file.name, error: error.message || 'read error'};
+  // The file read as a stream, as the command line reads it: the bytes
+  // that arrived and, should the browser fail, its reason. A file that gave
+  // no byte before it failed could not be opened; a directory opens and
+  // fails at its first read, as on the command line.
+  async function readFile({file, directory}) {
+    if (directory) {
+      return {name: file.name, bytes: new Uint8Array(0), reason: 'Is a directory', opened: true};
     }
-  }
-
-  // The command line's message for a file that cannot be read.
-  function problem(name, reason) {
-    const encoder = new TextEncoder();
-    const pointers = [name, reason].map(
-        (text) => copyIn(encoder.encode(`${text}\0`)));
-    let result = 0;
+    const chunks = [];
+    let size = 0;
+    const bytes = () => {
+      const all = new Uint8Array(size);
+      let at = 0;
+      for (const chunk of chunks) {
+        all.set(chunk, at);
+        at += chunk.length;
+      }
+      return all;
+    };
     try {
-      result = program._poscompare_problem(...pointers);
-      if (result === 0) throw new Error('out of memory');
-      return new TextDecoder().decode(
-          bytesAt(program._poscompare_messages(result),
-                  program._poscompare_messages_size(result)));
-    } finally {
-      program._poscompare_free(result);
-      for (const pointer of pointers) program._poscompare_release(pointer);
+      // Reading stops at the end of the board, so the bytes behind the
+      // longest complete file never change the report.
+      const reader = file.slice(0, program._poscompare_longest_file()).stream().getReader();
+      for (;;) {
+        const {done, value} = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        size += value.length;
+      }
+      return {name: file.name, bytes: bytes(), reason: null, opened: true};
+    } catch (error) {
+      const reason = (error && (error.message || error.name)) || 'read error';
+      return {name: file.name, bytes: bytes(), reason, opened: size > 0};
     }
   }
 
   function clearReport() {
     setNames('First file', 'Second file');
-    $('fields').replaceChildren();
-    $('board').replaceChildren($('board').rows[0]);
+    $('caption').textContent = 'Report';
+    clearRows();
     setDownload(null);
   }
 
   async function update() {
     const mine = ++run;
-    showStatus(null, chosen[0] && chosen[1] ? 'Reading the files\u2026' :
-                                               'Choose two files.');
-    if (!chosen[0] || !chosen[1]) {
-      clearReport();
-      $('messages').textContent = '';
-    }
-    if (!chosen[0] || !chosen[1] || program === null) return;
+    // Nothing of an earlier pair stays while this one is read.
+    clearReport();
+    $('messages').textContent = '';
+    if (loadFailed) return;
+    const missing = chosen[0] ? (chosen[1] ? null : 'second') : (chosen[1] ? 'first' : 'both');
+    showStatus(null, {
+      null: 'Reading the files\u2026',
+      first: 'Choose the first file.',
+      second: 'Choose the second file.',
+      both: 'Choose two files.',
+    }[missing]);
+    if (missing !== null || program === null) return;
     const files = await Promise.all(chosen.map(readFile));
     if (mine !== run) return;
-    const unread = files.filter((file) => file.error !== undefined);
-    if (unread.length > 0) {
-      // As on the command line: the messages, and no report.
-      clearReport();
-      $('messages').textContent =
-          unread.map((file) => problem(file.name, file.error)).join('');
-      showStatus(1, 'Status 1: see the messages below.');
-      return;
-    }
     const result = compare(files[0], files[1]);
     showReport(result.rows);
     $('messages').textContent = result.messages;
-    setDownload(result.asStored);
+    setDownload(result.rows.length > 0 ? result.asStored : null);
     showStatus(result.status,
                result.status === 0 ?
                    'Status 0: both files are complete.' :
@@ -213,37 +230,83 @@
   }
 
   // Shows `file` in its picker too, as if it had been chosen there.
-  function choose(index, file) {
-    chosen[index] = file;
+  function choose(index, file, directory) {
+    chosen[index] = {file, directory};
     const transfer = new DataTransfer();
     transfer.items.add(file);
     inputs[index].files = transfer.files;
   }
 
   inputs.forEach((input, index) => {
+    // A file chosen again, changed since or not, is read again: the picker
+    // is emptied as it opens, so that the same choice is a change too, and
+    // given its files back when it is cancelled.
+    let before = null;
+    input.addEventListener('click', () => {
+      before = input.files;
+      input.value = '';
+    });
+    input.addEventListener('cancel', () => {
+      if (before !== null) input.files = before;
+      before = null;
+    });
     input.addEventListener('change', () => {
-      chosen[index] = input.files.length > 0 ? input.files[0] : null;
+      before = null;
+      chosen[index] = input.files.length > 0 ? {file: input.files[0], directory: false} : null;
       $('note').textContent = '';
       update();
     });
   });
+
+  const sideBySide = () => pickers[0].offsetTop === pickers[1].offsetTop;
+  // The picker a single file dropped at `event` goes to: the one it is on;
+  // where the pickers stand side by side, the one on its half of the page;
+  // else the first one still empty; or none.
+  function pickerFor(event) {
+    const on = pickers.findIndex((picker) => picker.contains(event.target));
+    if (on >= 0) return on;
+    if (sideBySide())
+      return event.clientX >= document.documentElement.clientWidth / 2 ? 1 : 0;
+    const empty = chosen.findIndex((file) => file === null);
+    return empty;
+  }
+  function showTargets(targets) {
+    pickers.forEach((picker, index) =>
+      picker.classList.toggle('drop-target', targets.includes(index)));
+  }
   document.addEventListener('dragover', (event) => {
     event.preventDefault();
     event.dataTransfer.dropEffect = 'copy';
+    // While dragging, the browser tells how many files but not which.
+    const count = event.dataTransfer.items.length;
+    const one = pickerFor(event);
+    showTargets(count > 1 ? [0, 1] : one >= 0 ? [one] : []);
+  });
+  document.addEventListener('dragleave', (event) => {
+    if (event.relatedTarget === null) showTargets([]);
   });
   document.addEventListener('drop', (event) => {
     event.preventDefault();
-    const files = [...event.dataTransfer.files];
-    if (files.length === 0) return;
-    if (files.length === 1) {
-      const right = event.clientX >= document.documentElement.clientWidth / 2;
-      choose(right ? 1 : 0, files[0]);
+    showTargets([]);
+    const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
+    const dropped = items.map((item) => ({
+      file: item.getAsFile(),
+      directory: Boolean(item.webkitGetAsEntry?.()?.isDirectory),
+    })).filter(({file}) => file !== null);
+    if (dropped.length === 0) return;
+    if (dropped.length === 1) {
+      const index = pickerFor(event);
+      if (index < 0) {
+        $('note').textContent = 'Drop the file on the picker it is for.';
+        return;
+      }
+      choose(index, dropped[0].file, dropped[0].directory);
     } else {
-      choose(0, files[0]);
-      choose(1, files[1]);
+      choose(0, dropped[0].file, dropped[0].directory);
+      choose(1, dropped[1].file, dropped[1].directory);
     }
-    $('note').textContent = files.length > 2 ?
-        `${files.length} files were dropped: the first two are compared.` :
+    $('note').textContent = dropped.length > 2 ?
+        `${dropped.length} files were dropped: the first two are compared.` :
         '';
     update();
   });
@@ -254,15 +317,19 @@
     program = module;
     // Files chosen before the program was ready, or kept by the browser.
     inputs.forEach((input, index) => {
-      if (input.files.length > 0) chosen[index] = input.files[0];
+      if (input.files.length > 0) chosen[index] = {file: input.files[0], directory: false};
     });
     update();
   };
   const failed = (error) => {
+    loadFailed = true;
     showStatus(null, `This browser cannot run the program: ${error}`);
   };
   try {
-    loadPoscompare().ready.then(started, failed);
+    // One emscripten's factory gives the module, whose `ready` is a promise
+    // of it; a later one's gives that promise itself.
+    const made = loadPoscompare();
+    (typeof made.then === 'function' ? made : made.ready).then(started, failed);
   } catch (error) {
     failed(error);
   }

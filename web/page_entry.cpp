@@ -6,10 +6,14 @@
 // as a terminal shows them, and the status. The page calls the functions
 // below, and nothing else; each is exported by being marked here.
 #include <emscripten/emscripten.h>
+#include <sys/types.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,7 +22,6 @@
 #include "compare_report.h"
 #include "comparison.h"
 #include "output_stream.h"
-#include "platform.h"
 #include "position_file.h"
 #include "terminal_text.h"
 
@@ -95,6 +98,33 @@ class PageTable final : public ReportRenderer {
   std::vector<TableRow>& rows_;
 };
 
+// The bytes of a file that arrived in the page, and whether its reading
+// failed after them rather than ended.
+struct ArrivedBytes {
+  const unsigned char* bytes;
+  std::size_t size;
+  bool fails;
+  std::size_t offset = 0;
+};
+
+ssize_t read_arrived(void* cookie, char* buffer, std::size_t size) {
+  auto* file = static_cast<ArrivedBytes*>(cookie);
+  if (file->offset == file->size && file->fails) {
+    errno = EIO;
+    return -1;
+  }
+  const std::size_t count = std::min(size, file->size - file->offset);
+  std::memcpy(buffer, file->bytes + file->offset, count);
+  file->offset += count;
+  return static_cast<ssize_t>(count);
+}
+
+// A stream that reads the bytes, then ends or fails; `file` must outlive
+// it. Null when there is no memory.
+std::FILE* open_arrived(ArrivedBytes& file) {
+  return fopencookie(&file, "rb", {read_arrived, nullptr, nullptr, nullptr});
+}
+
 }  // namespace
 
 // What one call gives the page, until it hands it to poscompare_free.
@@ -136,13 +166,15 @@ EMSCRIPTEN_KEEPALIVE int poscompare_longest_file() {
   return kFixedFileBytes + 3 * kMaxTextLength;
 }
 
-// The comparison of the two files; null when there is no memory.
-EMSCRIPTEN_KEEPALIVE PageResult* poscompare_compare(const char* first_name,
-                                                    const unsigned char* first,
-                                                    std::size_t first_size,
-                                                    const char* second_name,
-                                                    const unsigned char* second,
-                                                    std::size_t second_size) {
+// The comparison of two files as the page read them, each named `name`:
+// `size` bytes at `bytes`, then the file's end or, with a `reason` (the
+// browser's words), a failure for that reason, after those bytes when
+// `opened`, else at the file's open. Null when there is no memory.
+EMSCRIPTEN_KEEPALIVE PageResult* poscompare_compare(
+    const char* first_name, const unsigned char* first, std::size_t first_size,
+    const char* first_reason, int first_opened, const char* second_name,
+    const unsigned char* second, std::size_t second_size,
+    const char* second_reason, int second_opened) {
   auto* result = new PageResult;
   std::FILE* report =
       open_memstream(&result->report.bytes, &result->report.size);
@@ -156,25 +188,17 @@ EMSCRIPTEN_KEEPALIVE PageResult* poscompare_compare(const char* first_name,
   OutputStream out(report, "standard output", TextDisplay::kAsStored);
   OutputStream diagnostics(messages, "standard error", TextDisplay::kEscaped);
   PageTable table(result->rows);
-  PositionReader first_reader(first_name, open_bytes(first, first_size));
-  PositionReader second_reader(second_name, open_bytes(second, second_size));
+  ArrivedBytes first_bytes{first, first_size, first_reason != nullptr};
+  ArrivedBytes second_bytes{second, second_size, second_reason != nullptr};
+  PositionReader first_reader(
+      first_name, first_opened != 0 ? open_arrived(first_bytes) : nullptr, {},
+      first_reason);
+  PositionReader second_reader(
+      second_name, second_opened != 0 ? open_arrived(second_bytes) : nullptr,
+      {}, second_reason);
   result->status =
       run_comparison(first_reader, second_reader, out, diagnostics, &table);
   if (!diagnostics.close()) result->status = kExitTrouble;
-  return result;
-}
-
-// The message the command line gives when the file `name` cannot be read
-// for `reason`, as the only output; status 1.
-EMSCRIPTEN_KEEPALIVE PageResult* poscompare_problem(const char* name,
-                                                    const char* reason) {
-  auto* result = new PageResult;
-  std::FILE* file =
-      open_memstream(&result->messages.bytes, &result->messages.size);
-  if (file == nullptr) return result;
-  OutputStream diagnostics(file, "standard error", TextDisplay::kEscaped);
-  write_problem(diagnostics, name, reason);
-  (void)diagnostics.close();
   return result;
 }
 
