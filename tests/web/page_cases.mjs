@@ -1,0 +1,831 @@
+// poscompare.html opened from disk in one browser engine: the same report
+// as the command line for the same files, texts shown only as text and
+// escaped as on a terminal, the command line's answer on every fault, a page
+// that a keyboard and a screen reader can use, and no request but the
+// page's own. The cases are written once, here; chromium_test.mjs,
+// firefox_test.mjs and webkit_test.mjs run them, each in its engine (see
+// drivers.mjs). Where an engine cannot do a case, the case is skipped with
+// the reason.
+//
+// Environment: POSCOMPARE_PAGE (default ../../build-web/poscompare.html),
+// POSCOMPARE (the command line program built from the same sources, default
+// ../../build/poscompare), POSCOMPARE_ALL_ENGINES=1 (a missing browser
+// fails rather than skips), CHROMIUM, FIREFOX (the browsers, default: on
+// PATH).
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {createHash} from 'node:crypto';
+import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+import {browserOf, launch} from './drivers.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+export const pagePath = path.resolve(
+    process.env.POSCOMPARE_PAGE ?? path.join(root, 'build-web/poscompare.html'));
+const nativeProgram = path.resolve(
+    process.env.POSCOMPARE ?? path.join(root, 'build/poscompare'));
+
+// Position files, made from the layout at the top of src/position_file.h:
+// 18 short fields, the counted texts Player 1 and Player 2, 3 short fields,
+// the counted text Last move, Die 1 and Die 2, then 26 board points of two
+// short fields each, stored with a bias of 20. Short fields are 16-bit
+// little-endian; a counted text is a length byte and its bytes.
+function encodePosition({head, player1, player2, middle, lastMove, dice, board}) {
+  const bytes = [];
+  const short = (value) => bytes.push(value & 0xff, (value >> 8) & 0xff);
+  const text = (value) => {
+    const chars = typeof value === 'string' ? Buffer.from(value, 'utf8') : value;
+    assert.ok(chars.length <= 255);
+    bytes.push(chars.length, ...chars);
+  };
+  assert.equal(head.length, 18);
+  head.forEach(short);
+  text(player1);
+  text(player2);
+  middle.forEach(short);
+  text(lastMove);
+  dice.forEach(short);
+  assert.equal(board.length, 26);
+  for (const [first, second] of board) {
+    short(first + 20);
+    short(second + 20);
+  }
+  return Buffer.from(bytes);
+}
+
+function plainPosition(changes = {}) {
+  return {
+    head: Array.from({length: 18}, (_, i) => i),
+    player1: 'Ann',
+    player2: 'Ben',
+    middle: [0, 1, 0],
+    lastMove: '24/18',
+    dice: [6, 1],
+    board: Array.from({length: 26}, (_, i) => [i % 3, -(i % 2)]),
+    ...changes,
+  };
+}
+
+export const examples = {
+  first: {name: 'opening.pos', buffer: readFileSync(path.join(root, 'examples/opening.pos'))},
+  second: {name: 'later.pos', buffer: readFileSync(path.join(root, 'examples/later.pos'))},
+};
+const golden = readFileSync(path.join(root, 'tests/golden/examples.out'));
+
+// What the command line writes and exits with for these files, by these
+// names, in the folder it runs in; a file with `directory` set is a folder.
+function runNative(first, second) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-page-'));
+  try {
+    for (const file of [first, second]) {
+      if (file.directory) {
+        mkdirSync(path.join(dir, file.name));
+      } else {
+        writeFileSync(path.join(dir, file.name), file.buffer);
+      }
+    }
+    const run = spawnSync(nativeProgram, [first.name, second.name], {cwd: dir});
+    if (run.error) throw run.error;
+    return {stdout: run.stdout, stderr: run.stderr.toString('utf8'), status: run.status};
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// The values of a report whose names and texts hold no tab and are not
+// empty, as the page's table should show them: [label, first, second] per
+// field, [point, four values] per board point.
+function valuesOfPlainReport(report) {
+  const lines = report.toString('utf8').split('\n').filter((line) => line !== '');
+  const [, , firstName, secondName] = lines[0].split('\t');
+  const rows = lines.slice(1).map((line, index) => {
+    if (line.includes('\t')) {
+      const [label, first, second] = line.split(/\t+/);
+      return [label.replace(/:$/, ''), first, second];
+    }
+    return [String(index - 26), ...line.replace('|', ' ').trim().split(/ +/)];
+  });
+  return {names: [firstName, secondName], rows};
+}
+
+const kBidiControls = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
+const kRawControls = /[\u0000-\u001f\u007f-\u009f]/;
+
+// The names in these tests need escaping only for these characters.
+function escapedName(name) {
+  return name.replace(/\u001b/g, '\\e').replace(/\u202e/g, '\\xe2\\x80\\xae');
+}
+
+// What the page shows, read in the page.
+function pageState() {
+  const $ = (id) => document.getElementById(id);
+  const texts = (row) => [...row.cells].map((cell) => cell.textContent);
+  const heads = document.querySelectorAll('thead th');
+  return {
+    names: [heads[1].textContent, heads[2].textContent],
+    rows: [...document.querySelectorAll('#fields tr, #board tr:nth-child(n + 3)')].map(texts),
+    messages: $('messages').textContent,
+    status: $('status').dataset.status ?? null,
+    statusText: $('status').textContent,
+    saveShown: !$('save').hidden,
+    caption: $('caption').textContent,
+    title: document.title,
+    elements: document.getElementsByTagName('*').length,
+    images: document.images.length,
+    alerts: window.alerts,
+  };
+}
+
+// The page in a copy whose script is changed by `change(module, page)`,
+// the script of the module and the page's own, under the same policy with
+// the new script's hash: the page as another emscripten would make it.
+function variantPage(dir, change) {
+  const html = readFileSync(pagePath, 'utf8');
+  const start = html.indexOf('<script>') + '<script>'.length;
+  const end = html.lastIndexOf('</script>');
+  const script = html.slice(start, end);
+  const split = script.indexOf("'use strict';\n// The page:");
+  assert.ok(split > 0);
+  const changed = change(script.slice(0, split), script.slice(split));
+  const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+  assert.ok(html.includes(hash(script)));
+  const file = path.join(dir, `variant-${createHash('sha256').update(changed).digest('hex').slice(0, 8)}.html`);
+  writeFileSync(file, html.slice(0, start).replace(hash(script), hash(changed)) + changed + html.slice(end));
+  return pathToFileURL(file).href;
+}
+
+export function pageSuite(engine) {
+  const missing = browserOf(engine) === null;
+  if (missing && process.env.POSCOMPARE_ALL_ENGINES === '1') {
+    test(`${engine} is on this machine`, () => assert.fail(`no browser for ${engine}`));
+    return;
+  }
+  describe(`poscompare.html in ${engine}`, {skip: missing && `no browser for ${engine} on this machine`}, () => {
+    let driver;
+    let files;  // a folder of its own for each file set
+    let fileCount = 0;
+    const pageUrl = pathToFileURL(pagePath).href;
+    let examplesElements;
+
+    // Writes `file` to disk, in a folder of its own, and gives its path.
+    const onDisk = ({name, buffer}) => {
+      const dir = path.join(files, String(++fileCount));
+      mkdirSync(dir);
+      const file = path.join(dir, name);
+      writeFileSync(file, buffer);
+      return file;
+    };
+
+    // Counts, in the page, what was chosen or dropped and when the status
+    // last came: a report is the page's answer to the latest choice only
+    // once a status came after it.
+    let inputs = 0;
+    const openPage = async (url) => {
+      await driver.open(url);
+      inputs = 0;
+      await driver.evaluate(() => {
+        const seen = {inputs: 0, order: 0, lastInput: 0, lastStatus: 0};
+        window.inputsSeen = seen;
+        for (const type of ['change', 'drop']) {
+          document.addEventListener(type, () => {
+            ++seen.inputs;
+            seen.lastInput = ++seen.order;
+          }, true);
+        }
+        const status = document.getElementById('status');
+        new MutationObserver(() => {
+          if (status.hasAttribute('data-status')) seen.lastStatus = ++seen.order;
+        }).observe(status, {attributes: true, attributeFilter: ['data-status']});
+      });
+    };
+    const setFiles = (selector, paths) => {
+      ++inputs;
+      return driver.setFiles(selector, paths);
+    };
+
+    // Waits for the page's answer to the latest choice, the report on the
+    // files named `first` and `second`, and gives what the page shows.
+    const shown = async (first, second) => {
+      await driver.waitFor((count) => {
+        const seen = window.inputsSeen;
+        return seen.inputs >= count && seen.lastStatus > seen.lastInput;
+      }, inputs);
+      const state = await driver.evaluate(pageState);
+      assert.deepEqual(state.names, [escapedName(first), escapedName(second)]);
+      return state;
+    };
+
+    // Picks the files in the pickers (only `second` when `first` is null,
+    // the first staying as it is) and waits for their report.
+    const choose = async (first, second, firstName = first?.name) => {
+      if (first !== null) await setFiles('#first', [onDisk(first)]);
+      await setFiles('#second', [onDisk(second)]);
+      return shown(firstName, second.name);
+    };
+    const download = () => driver.download(() => driver.click('#download'));
+
+    // The page against the command line for the same two files: the same
+    // messages, the same status and, when `saved`, the same bytes saved.
+    // Chromium stops starting downloads for a page that makes many in a
+    // row, so only a few cases save the report.
+    const assertSameAsNative = async (first, second, {saved = true, keepFirst = false} = {}) => {
+      const shownNow = await choose(keepFirst ? null : first, second, first.name);
+      const native = runNative(first, second);
+      assert.equal(shownNow.messages, native.stderr);
+      assert.equal(shownNow.status, String(native.status));
+      if (saved) assert.deepEqual(await download(), native.stdout);
+      return {shown: shownNow, native};
+    };
+
+    // Stands in for the browser's reading of files: a file of `size`
+    // bytes, once read, gives its first `at` bytes and then fails with
+    // `reason`, or, with `hang`, waits until window.releaseRead() is called.
+    const failReads = (options) => driver.evaluate(({size, at, reason, hang}) => {
+      const real = Blob.prototype.stream;
+      Blob.prototype.stream = function stream() {
+        if (this.size !== size) return real.call(this);
+        const source = real.call(this).getReader();
+        let sent = 0;
+        const released = hang ? new Promise((resolve) => {
+          window.releaseRead = resolve;
+        }) : null;
+        return new ReadableStream({
+          async pull(controller) {
+            if (released !== null) await released;
+            if (!hang && sent >= at) {
+              controller.error(new DOMException(reason, 'NotReadableError'));
+              return;
+            }
+            const {done, value} = await source.read();
+            if (done) {
+              controller.close();
+              return;
+            }
+            const part = hang ? value : value.subarray(0, at - sent);
+            sent += part.length;
+            controller.enqueue(part);
+          },
+        });
+      };
+      window.readsAsBefore = () => {
+        Blob.prototype.stream = real;
+      };
+    }, options);
+
+    before(async () => {
+      files = mkdtempSync(path.join(tmpdir(), `poscompare-${engine}-`));
+      driver = await launch(engine);
+      await openPage(pageUrl);
+    });
+
+    after(async () => {
+      await driver?.close();
+      rmSync(files, {recursive: true, force: true});
+    });
+
+    describe('the two examples', () => {
+      test('show the golden report, saved byte for byte', async (t) => {
+        t.diagnostic(`${engine} ${driver.version}`);
+        const shownNow = await choose(examples.first, examples.second);
+        assert.deepEqual(await download(), golden);
+        assert.deepEqual({names: shownNow.names, rows: shownNow.rows}, valuesOfPlainReport(golden));
+        assert.equal(shownNow.status, '0');
+        assert.equal(shownNow.messages, '');
+        assert.equal(shownNow.caption, 'Report: opening.pos (first) and later.pos (second)');
+        assert.equal(runNative(examples.first, examples.second).stdout.compare(golden), 0);
+        examplesElements = shownNow.elements;
+      });
+
+      test('every value cell names its own headers: its row, its file and, on the board, which value', async () => {
+        const cells = await driver.evaluate(() => [...document.querySelectorAll('td')].map((cell) => ({
+          text: cell.textContent,
+          heads: cell.getAttribute('headers').split(' ').map((id) => document.getElementById(id).textContent),
+        })));
+        // 26 fields of two values and 26 points of four.
+        assert.equal(cells.length, 26 * 2 + 26 * 4);
+        assert.deepEqual(cells[0], {text: '1', heads: ['Version', 'opening.pos']});
+        assert.deepEqual(cells[3], {text: '0', heads: ['Use caution', 'later.pos']});
+        // Point 1: 0 2 | 0 2.
+        assert.deepEqual(cells.slice(52 + 4, 52 + 8), [
+          {text: '0', heads: ['1', 'opening.pos', 'first value']},
+          {text: '2', heads: ['1', 'opening.pos', 'second value']},
+          {text: '0', heads: ['1', 'later.pos', 'first value']},
+          {text: '2', heads: ['1', 'later.pos', 'second value']},
+        ]);
+      });
+
+      test('choosing whole files again replaces the report and its messages', async () => {
+        await choose({name: 'cut.pos', buffer: examples.first.buffer.subarray(0, 40)}, examples.second);
+        const {shown: shownNow} = await assertSameAsNative(examples.first, examples.second, {saved: false});
+        assert.equal(shownNow.messages, '');
+        assert.equal(shownNow.status, '0');
+        assert.deepEqual(shownNow.rows, valuesOfPlainReport(golden).rows);
+      });
+    });
+
+    describe('dropped files', () => {
+      // A synthetic drop: no driver can drop the system's files.
+      const drop = (names, where) => ++inputs && driver.evaluate(([names, where]) => {
+        const transfer = new DataTransfer();
+        for (const name of names) transfer.items.add(new File([new Uint8Array(window.dropBytes)], name));
+        const target = where.on ? document.getElementById(where.on) : document.body;
+        const box = target.getBoundingClientRect();
+        const x = where.x ?? box.left + box.width / 2;
+        const y = where.y ?? box.top + box.height / 2;
+        const seen = {};
+        for (const type of ['dragenter', 'dragover', 'drop']) {
+          target.dispatchEvent(new DragEvent(type, {
+            dataTransfer: transfer, clientX: x, clientY: y, bubbles: true, cancelable: true,
+          }));
+          if (type === 'dragover') {
+            seen.targets = ['first-picker', 'second-picker']
+                .filter((id) => document.getElementById(id).classList.contains('drop-target'));
+          }
+        }
+        seen.targetsAfter = document.querySelectorAll('.drop-target').length;
+        return seen;
+      }, [names, where]);
+      const pickedNames = () => driver.evaluate(
+          () => ['first', 'second'].map((id) => document.getElementById(id).files[0]?.name ?? null));
+
+      before(async () => {
+        await driver.evaluate((bytes) => {
+          window.dropBytes = bytes;
+        }, [...examples.second.buffer]);
+      });
+
+      test('two at once go in their order, the report as the command line gives it', async () => {
+        const seen = await drop(['b-dropped.pos', 'a-dropped.pos'], {x: 5, y: 5});
+        assert.deepEqual(seen, {targets: ['first-picker', 'second-picker'], targetsAfter: 0});
+        const both = await shown('b-dropped.pos', 'a-dropped.pos');
+        const later = examples.second.buffer;
+        assert.deepEqual(
+            both.rows,
+            valuesOfPlainReport(runNative({name: 'b-dropped.pos', buffer: later},
+                                          {name: 'a-dropped.pos', buffer: later}).stdout).rows);
+        assert.deepEqual(await pickedNames(), ['b-dropped.pos', 'a-dropped.pos']);
+      });
+
+      test('one, side by side: on a picker or on its half of the page, shown as the target while dragged', async () => {
+        await driver.setWindow(1000, 700);
+        const width = await driver.evaluate(() => document.documentElement.clientWidth);
+        // Dropped on the second picker, whose left edge is left of the middle.
+        assert.deepEqual(await drop(['on-second.pos'], {on: 'second-picker'}),
+                         {targets: ['second-picker'], targetsAfter: 0});
+        await shown('b-dropped.pos', 'on-second.pos');
+        assert.deepEqual(await drop(['right-half.pos'], {x: width - 5, y: 400}),
+                         {targets: ['second-picker'], targetsAfter: 0});
+        await shown('b-dropped.pos', 'right-half.pos');
+        assert.deepEqual(await drop(['left-half.pos'], {x: 5, y: 400}),
+                         {targets: ['first-picker'], targetsAfter: 0});
+        await shown('left-half.pos', 'right-half.pos');
+        assert.deepEqual(await pickedNames(), ['left-half.pos', 'right-half.pos']);
+      });
+
+      test('one, the pickers one above the other: on the picker it was dropped on', async (t) => {
+        await driver.setWindow(driver.narrowest, 800);
+        try {
+          assert.ok(await driver.evaluate(() => document.getElementById('first-picker').offsetTop <
+                                                 document.getElementById('second-picker').offsetTop));
+          // At a phone's width the second picker is on the left half too.
+          assert.deepEqual(await drop(['on-second-narrow.pos'], {on: 'second-picker'}),
+                           {targets: ['second-picker'], targetsAfter: 0});
+          await shown('left-half.pos', 'on-second-narrow.pos');
+          assert.deepEqual(await drop(['on-first-narrow.pos'], {on: 'first-picker'}),
+                           {targets: ['first-picker'], targetsAfter: 0});
+          await shown('on-first-narrow.pos', 'on-second-narrow.pos');
+          // Beside both pickers, with both chosen: the page asks.
+          assert.deepEqual(await drop(['elsewhere.pos'], {x: 5, y: 5}), {targets: [], targetsAfter: 0});
+          assert.equal(await driver.evaluate(() => document.getElementById('note').textContent),
+                       'Drop the file on the picker it is for.');
+          assert.deepEqual(await pickedNames(), ['on-first-narrow.pos', 'on-second-narrow.pos']);
+          if (driver.narrowest > 320) t.diagnostic(`${engine}: its window is no narrower than ${driver.narrowest} px`);
+        } finally {
+          await driver.setWindow(1280, 720);
+        }
+      });
+    });
+
+    describe('the page from the keyboard, and at any width', () => {
+      test('Tab order, Space and Enter open each picker, Enter saves, focus shows', async () => {
+        await choose(examples.first, examples.second);
+        // A picker that opens is a click on its input: counted, and kept
+        // from opening a window of its own.
+        await driver.evaluate(() => {
+          window.opened = [];
+          window.stopOpening = (event) => {
+            window.opened.push(event.target.id);
+            event.preventDefault();
+          };
+          for (const id of ['first', 'second']) document.getElementById(id).addEventListener('click', window.stopOpening);
+          document.getElementById('first').focus();
+        });
+        const focused = () => driver.evaluate(() => {
+          const element = document.activeElement;
+          return {
+            id: element.id || element.getAttribute('aria-labelledby'),
+            outline: getComputedStyle(element).outlineStyle,
+          };
+        });
+        const order = [];
+        for (let i = 0; i < 3; ++i) {
+          await driver.press('Tab');
+          order.push(await focused());
+        }
+        assert.deepEqual(order.map(({id}) => id), ['second', 'download', 'caption']);
+        for (const {id, outline} of order) assert.notEqual(outline, 'none', `${id} shows no focus`);
+        const opens = [];
+        for (const id of ['first', 'second']) {
+          for (const key of ['Space', 'Enter']) {
+            await driver.evaluate((css) => {
+              window.opened = [];
+              document.getElementById(css).focus();
+            }, id);
+            await driver.press(key);
+            opens.push(`${id} ${key}: ${(await driver.evaluate(() => window.opened)).join(' ') || 'not opened'}`);
+          }
+        }
+        assert.deepEqual(opens, ['first Space: first', 'first Enter: first', 'second Space: second', 'second Enter: second']);
+        await driver.evaluate(() => {
+          for (const id of ['first', 'second']) document.getElementById(id).removeEventListener('click', window.stopOpening);
+          document.getElementById('download').focus();
+        });
+        assert.deepEqual(await driver.download(() => driver.press('Enter')), golden);
+      });
+
+      test('the report fits the narrowest window and follows the colour scheme', async (t) => {
+        await choose(examples.first, examples.second);
+        await driver.setWindow(driver.narrowest, 640);
+        try {
+          const fit = await driver.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+          assert.ok(fit[0] <= fit[1], `${fit[0]} px of page in ${fit[1]} px`);
+          if (driver.narrowest > 320) t.diagnostic(`${engine}: tested at ${fit[1]} px, its narrowest window`);
+        } finally {
+          await driver.setWindow(1280, 720);
+        }
+        const background = () => driver.evaluate(() => getComputedStyle(document.body).backgroundColor);
+        const light = await background();
+        const dark = await launch(engine, {dark: true});
+        try {
+          await dark.open(pageUrl);
+          assert.notEqual(await dark.evaluate(() => getComputedStyle(document.body).backgroundColor), light);
+        } finally {
+          await dark.close();
+        }
+      });
+    });
+
+    describe('a file that ends early', () => {
+      // Cut at every length, first file or second, whichever wording the
+      // program gives: the page says and shows what the command line does.
+      const cutAt = (side, length, options) => {
+        const cut = {name: `cut-${length}.pos`, buffer: examples[side].buffer.subarray(0, length)};
+        return side === 'first' ?
+            assertSameAsNative(cut, examples.second, options) :
+            assertSameAsNative(examples.first, cut, {keepFirst: length > 0, ...options});
+      };
+      for (const side of ['first', 'second']) {
+        test(`the ${side} file cut at every length`, async () => {
+          for (let length = 0; length < examples[side].buffer.length; ++length) {
+            const {shown: shownNow, native} = await cutAt(side, length, {saved: false});
+            assert.equal(native.status, 1);
+            assert.match(shownNow.messages, new RegExp(`^poscompare: cut-${length}\\.pos: ends after ${length} ${length === 1 ? 'byte' : 'bytes'}, (in|before) "`));
+            const column = side === 'first' ? 1 : 2;
+            // The last board point is always missing: "-" in the table.
+            assert.deepEqual(shownNow.rows.at(-1).slice(2 * column - 1, 2 * column + 1), ['-', '-']);
+            assert.deepEqual(shownNow.rows, valuesOfPlainReport(native.stdout).rows);
+          }
+        });
+      }
+
+      // Empty, in a short field, in a text, in the board.
+      test('the saved report, as the command line writes it', async () => {
+        for (const length of [0, 17, 40, 120]) await cutAt('first', length);
+      });
+    });
+
+    describe('the page is never stale', () => {
+      test('one file chosen: the status names the one missing, and nothing can be saved', async () => {
+        for (const [picker, missingOne] of [['#first', 'second'], ['#second', 'first']]) {
+          await openPage(pageUrl);
+          await setFiles(picker, [onDisk(examples.first)]);
+          await driver.waitFor((text) => document.getElementById('status').textContent === text,
+                               `Choose the ${missingOne} file.`);
+          const state = await driver.evaluate(pageState);
+          assert.deepEqual([state.rows, state.saveShown, state.status], [[], false, null]);
+        }
+      });
+
+      test('while new files are read, the old report and its link are gone', async () => {
+        await choose(examples.first, examples.second);
+        const slow = {name: 'slow.pos', buffer: encodePosition(plainPosition({player1: 'slowly'}))};
+        await failReads({size: slow.buffer.length, hang: true});
+        try {
+          await setFiles('#second', [onDisk(slow)]);
+          const reading = await driver.waitFor(() => {
+            const status = document.getElementById('status');
+            return status.textContent === 'Reading the files\u2026' && {
+              rows: document.querySelectorAll('#fields tr, #board tr').length,
+              saveShown: !document.getElementById('save').hidden,
+              names: [...document.querySelectorAll('thead th')].map((head) => head.textContent),
+            };
+          });
+          // Only the board's two heading rows are left.
+          assert.deepEqual(reading, {rows: 2, saveShown: false, names: ['Field', 'First file', 'Second file']});
+          await driver.evaluate(() => window.releaseRead());
+          assert.equal((await shown('opening.pos', 'slow.pos')).status, '0');
+        } finally {
+          await driver.evaluate(() => window.readsAsBefore());
+        }
+      });
+
+      test('a file chosen again in its picker after it changed is read again', async (t) => {
+        await choose(examples.first, examples.second);
+        const file = onDisk({name: 'changing.pos', buffer: examples.first.buffer});
+        ++inputs;
+        if (await driver.chooseInPicker('#second', [file]) === null) {
+          t.skip(`${engine}: its picker is a window of its own, out of the driver's reach`);
+          return;
+        }
+        await shown('opening.pos', 'changing.pos');
+        writeFileSync(file, examples.second.buffer);
+        ++inputs;
+        await driver.chooseInPicker('#second', [file]);
+        const shownNow = await shown('opening.pos', 'changing.pos');
+        assert.deepEqual(shownNow.rows,
+                         valuesOfPlainReport(runNative(examples.first, {...examples.second, name: 'changing.pos'}).stdout).rows);
+      });
+
+      test('a module that cannot be loaded is said so, and stays said', async () => {
+        const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-variant-'));
+        try {
+          await openPage(variantPage(dir, (module, page) =>
+            `${module}\nloadPoscompare = () => ({ready: Promise.reject(new Error('refused'))});\n${page}`));
+          await driver.waitFor(() => document.getElementById('status').textContent.startsWith('This browser'));
+          await setFiles('#first', [onDisk(examples.first)]);
+          await setFiles('#second', [onDisk(examples.second)]);
+          await driver.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
+          assert.equal(await driver.evaluate(() => document.getElementById('status').textContent),
+                       'This browser cannot run the program: Error: refused');
+        } finally {
+          await openPage(pageUrl);
+          rmSync(dir, {recursive: true, force: true});
+        }
+      });
+
+      test('the module from a factory that gives a promise of it, as later emscripten makes', async () => {
+        const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-variant-'));
+        try {
+          await openPage(variantPage(dir, (module, page) => `${module}
+loadPoscompare = ((make) => () => {
+  const made = make();
+  const ready = made.ready;
+  delete made.ready;
+  return ready;
+})(loadPoscompare);
+${page}`));
+          const shownNow = await choose(examples.first, examples.second);
+          assert.equal(shownNow.status, '0');
+          assert.deepEqual(shownNow.rows, valuesOfPlainReport(golden).rows);
+        } finally {
+          await openPage(pageUrl);
+          rmSync(dir, {recursive: true, force: true});
+        }
+      });
+    });
+
+    describe('a file that cannot be read', () => {
+      test('one that cannot be opened: the message with the browser\'s reason, status 1, no report', async () => {
+        await choose(examples.first, examples.second);
+        const file = onDisk({name: 'gone.pos', buffer: examples.first.buffer});
+        await setFiles('#first', [file]);
+        await shown('gone.pos', 'later.pos');
+        rmSync(file);
+        await setFiles('#second', [onDisk({...examples.second, name: 'later-again.pos'})]);
+        const state = await shown('First file', 'Second file');
+        assert.match(state.messages, /^poscompare: gone\.pos: [^\n]+\n$/);
+        assert.deepEqual([state.status, state.rows, state.saveShown], ['1', [], false]);
+      });
+
+      test('one that fails midway: the report of what arrived, "-" after it, and the browser\'s reason', async () => {
+        const first = {name: 'failing.pos', buffer: encodePosition(plainPosition({player1: 'fails midway'}))};
+        const reason = 'The file could not be read \u001b[2J';
+        for (const at of [1, 40, 120]) {
+          await failReads({size: first.buffer.length, at, reason});
+          try {
+            const shownNow = await choose(first, examples.second);
+            const native = runNative({...first, buffer: first.buffer.subarray(0, at)}, examples.second);
+            assert.equal(shownNow.messages, 'poscompare: failing.pos: The file could not be read \\e[2J\n');
+            assert.equal(shownNow.status, '1');
+            assert.deepEqual(shownNow.rows, valuesOfPlainReport(native.stdout).rows);
+            if (at === 40) assert.deepEqual(await download(), native.stdout);
+          } finally {
+            await driver.evaluate(() => window.readsAsBefore());
+          }
+        }
+      });
+
+      test('a folder: "Is a directory", status 1, and the report of nothing, as the command line gives', async (t) => {
+        const native = runNative({name: 'folder', directory: true}, examples.second);
+        assert.equal(native.stderr, 'poscompare: folder: Is a directory\n');
+        // Dropped: the browser tells the page it is a folder.
+        ++inputs;
+        await driver.evaluate((bytes) => {
+          window.dropBytes = bytes;
+          window.realEntry = DataTransferItem.prototype.webkitGetAsEntry;
+          DataTransferItem.prototype.webkitGetAsEntry = function entry() {
+            return {isDirectory: this.getAsFile()?.name === 'folder'};
+          };
+          const transfer = new DataTransfer();
+          transfer.items.add(new File([], 'folder'));
+          transfer.items.add(new File([new Uint8Array(window.dropBytes)], 'later.pos'));
+          document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+          DataTransferItem.prototype.webkitGetAsEntry = window.realEntry;
+        }, [...examples.second.buffer]);
+        const shownNow = await shown('folder', 'later.pos');
+        assert.deepEqual([shownNow.messages, shownNow.status], [native.stderr, '1']);
+        assert.deepEqual(shownNow.rows, valuesOfPlainReport(native.stdout).rows);
+        assert.deepEqual(await download(), native.stdout);
+        // Chosen in a picker: each engine's own way.
+        const folder = path.join(files, 'folder');
+        mkdirSync(folder, {recursive: true});
+        try {
+          await setFiles('#first', [folder]);
+        } catch (error) {
+          --inputs;
+          t.diagnostic(`${engine}: its driver sets no folder in a file input: ${error.message.split('\n')[0]}`);
+          return;
+        }
+        const picked = await shown('folder', 'later.pos');
+        // WebKit hands the page a folder as an empty file, which the page
+        // cannot tell from one.
+        t.diagnostic(`${engine}: a folder in the picker gives ${JSON.stringify(picked.messages)}`);
+        assert.equal(picked.status, '1');
+      });
+    });
+
+    describe('files the page reads only up to the end of the board', () => {
+      const longest = plainPosition({
+        player1: 'a'.repeat(255), player2: 'b'.repeat(255), lastMove: 'c'.repeat(255),
+      });
+      const cases = [
+        {what: 'the longest complete file', bytes: encodePosition(longest), behind: 'x'.repeat(5000), saved: true},
+        {what: 'a short file', bytes: encodePosition(plainPosition()), behind: '\u0000'.repeat(3000), saved: false},
+      ];
+      for (const {what, bytes, behind, saved} of cases) {
+        test(`${what}, bytes behind its board`, async () => {
+          const file = {name: 'behind.pos', buffer: Buffer.concat([bytes, Buffer.from(behind)])};
+          const {shown: shownNow} = await assertSameAsNative(file, {name: 'alone.pos', buffer: bytes}, {saved});
+          assert.equal(shownNow.status, '0');
+        });
+      }
+    });
+
+    describe('texts and names that would act on a terminal or a page', () => {
+      const hostile = plainPosition({
+        player1: '<img src=x onerror=alert(1)>',
+        player2: '\u001b]0;pwned\u0007\u001b[2J',
+        lastMove: Buffer.concat([
+          Buffer.from('8/5\u202e 6/5\u2066 \u009b31m'), Buffer.from([0x9b, 0x09, 0x0a, 0x5c]),
+        ]),
+      });
+      const first = {name: '<script>alert(2)<script>.pos', buffer: encodePosition(hostile)};
+      const second = {name: '\u202ecod.pos\u001b[1m', buffer: encodePosition(plainPosition({player1: ''}))};
+
+      test('are shown escaped, as text, and saved as stored', async () => {
+        const {shown: shownNow, native} = await assertSameAsNative(first, second);
+        assert.equal(shownNow.status, '0');
+        assert.deepEqual(shownNow.names, [first.name, '\\xe2\\x80\\xaecod.pos\\e[1m']);
+        const row = (label) => shownNow.rows.find((cells) => cells[0] === label).slice(1);
+        assert.deepEqual(row('Player 1'), ['<img src=x onerror=alert(1)>', '']);
+        assert.deepEqual(row('Player 2'), ['\\e]0;pwned\\x07\\e[2J', 'Ben']);
+        assert.deepEqual(row('Last move'),
+                         ['8/5\\xe2\\x80\\xae 6/5\\xe2\\x81\\xa6 \\xc2\\x9b31m\\x9b\\t\\n\\\\', '24/18']);
+        // Saved as stored: the raw bytes, exactly as the command line writes them.
+        assert.ok(native.stdout.includes(Buffer.from('\u001b]0;pwned\u0007')));
+        // No text became an element, ran, or reached the title.
+        assert.equal(shownNow.elements, examplesElements);
+        assert.equal(shownNow.images, 0);
+        assert.deepEqual(shownNow.alerts, []);
+        assert.equal(shownNow.title, 'poscompare');
+        for (const cells of [shownNow.names, ...shownNow.rows, [shownNow.caption]]) {
+          for (const text of cells) {
+            assert.doesNotMatch(text, kRawControls);
+            assert.doesNotMatch(text, kBidiControls);
+          }
+        }
+      });
+
+      test('in a message, the name is escaped too', async () => {
+        const cut = {name: '\u001b[31mred.pos', buffer: encodePosition(hostile).subarray(0, 40)};
+        const shownNow = await choose(cut, examples.second);
+        assert.equal(shownNow.status, '1');
+        assert.match(shownNow.messages, /^poscompare: \\e\[31mred\.pos: ends after 40 bytes, (in|before) "Player 1"\n$/);
+      });
+    });
+
+    describe('accessibility', () => {
+      // axe-core, evaluated through the driver: the page's policy refuses a
+      // script element.
+      const axeSource = readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
+      const violations = async (on = driver) => {
+        if (await on.evaluate(() => typeof window.axe === 'undefined')) {
+          await on.evaluate(`() => { ${axeSource}\n; return true; }`);
+        }
+        return on.evaluate(async () => {
+          const results = await window.axe.run(document, {resultTypes: ['violations']});
+          return results.violations.map((violation) =>
+            `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+        });
+      };
+
+      test('axe-core finds nothing in any state of the page', async (t) => {
+        const states = {};
+        await openPage(pageUrl);
+        states['before any file'] = await violations();
+        await setFiles('#first', [onDisk(examples.first)]);
+        await driver.waitFor(() => document.getElementById('status').textContent === 'Choose the second file.');
+        states['one file'] = await violations();
+        await choose(null, examples.second, 'opening.pos');
+        states['a report'] = await violations();
+        await choose({name: 'cut.pos', buffer: examples.first.buffer.subarray(0, 40)}, examples.second);
+        states['a status-1 report'] = await violations();
+        await driver.setWindow(driver.narrowest, 640);
+        try {
+          states.narrow = await violations();
+        } finally {
+          await driver.setWindow(1280, 720);
+        }
+        const dark = await launch(engine, {dark: true});
+        try {
+          await dark.open(pageUrl);
+          await dark.setFiles('#first', [onDisk(examples.first)]);
+          await dark.setFiles('#second', [onDisk(examples.second)]);
+          await dark.waitFor(() => document.getElementById('status').hasAttribute('data-status'));
+          states.dark = await violations(dark);
+        } finally {
+          await dark.close();
+        }
+        t.diagnostic(`${engine}: axe-core ${Object.keys(states).length} states`);
+        assert.deepEqual(states, Object.fromEntries(Object.keys(states).map((state) => [state, []])));
+      });
+
+      test('messages and notes are announced', async () => {
+        const live = await driver.evaluate(() => ['status', 'messages', 'note'].map((id) => {
+          const element = document.getElementById(id);
+          return element.getAttribute('role') === 'status' || element.getAttribute('aria-live') === 'polite';
+        }));
+        assert.deepEqual(live, [true, true, true]);
+      });
+    });
+
+    describe('requests and errors', () => {
+      test('the page requested nothing but itself and logged no error', async (t) => {
+        await choose(examples.first, examples.second);
+        const requests = driver.requests();
+        if (requests === null) {
+          t.diagnostic(`${engine}: its driver sees no requests; the page's own resource list stands in`);
+          assert.deepEqual(await driver.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name)), []);
+        } else {
+          assert.deepEqual([...new Set(requests)], [pageUrl]);
+        }
+        assert.deepEqual(await driver.problems(), []);
+      });
+
+      // Last: the refusals are logged as errors.
+      test('the policy refuses a request from the page, should one be made', async (t) => {
+        await openPage(pageUrl);
+        const outcomes = await driver.evaluate(async () => {
+          const tried = (promise) => promise.then(() => 'made', () => 'refused');
+          const image = new Promise((resolve, reject) => {
+            const element = new Image();
+            element.onload = resolve;
+            element.onerror = reject;
+            element.src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw=';
+          });
+          const outcome = [
+            await tried(fetch('data:text/plain,x')),
+            await tried(fetch(location.href)),
+            await tried(image),
+          ];
+          window.seenProblems = [];
+          return outcome;
+        });
+        if (engine === 'firefox') {
+          // Firefox's policy does not refuse a fetch of a file: URL; the
+          // page makes none.
+          t.diagnostic('firefox: its policy lets the page fetch a file: URL');
+          assert.deepEqual(outcomes, ['refused', 'made', 'refused']);
+        } else {
+          assert.deepEqual(outcomes, ['refused', 'refused', 'refused']);
+        }
+        await openPage(pageUrl);
+      });
+    });
+  });
+}
