@@ -1,0 +1,73 @@
+// The page's speed in each browser engine: from the second file chosen to
+// the report's table in the page, measured in the page itself (the change
+// event's time to the status that follows the table), the median of 20.
+// Printed, not asserted: one frame, 16 ms, is the bound to stay under. An
+// engine whose browser is not on this machine is said so and skipped.
+//
+// usage: node bench/page.mjs [RUNS]   (default 20)
+// Needs the page built (build-web/poscompare.html, or POSCOMPARE_PAGE) and
+// `npm ci --ignore-scripts` in tests/web; bench/page does both.
+import {mkdtempSync, copyFileSync, mkdirSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+import {engines, launch} from '../tests/web/drivers.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const page = pathToFileURL(path.resolve(process.env.POSCOMPARE_PAGE ?? path.join(root, 'build-web/poscompare.html'))).href;
+const runs = Number(process.argv[2] ?? 20);
+const scratch = mkdtempSync(path.join(tmpdir(), 'poscompare-bench-page-'));
+
+// A copy of an example in a folder of its own: each choice is a new file.
+let copies = 0;
+const copyOf = (name) => {
+  const dir = path.join(scratch, String(++copies));
+  mkdirSync(dir);
+  copyFileSync(path.join(root, 'examples', name), path.join(dir, name));
+  return path.join(dir, name);
+};
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+try {
+  for (const engine of engines) {
+    const driver = await launch(engine);
+    if (driver === null) {
+      console.log(`page, ${engine}: no browser on this machine, not measured`);
+      continue;
+    }
+    try {
+      await driver.open(page);
+      await driver.evaluate(() => {
+        const status = document.getElementById('status');
+        window.timings = [];
+        // Before the page's own listener: from the moment the page is told.
+        document.addEventListener('change', (event) => {
+          if (event.target.id === 'second') window.chosenAt = performance.now();
+        }, true);
+        new MutationObserver(() => {
+          if (status.hasAttribute('data-status')) window.timings.push(performance.now() - window.chosenAt);
+        }).observe(status, {attributes: true, attributeFilter: ['data-status']});
+      });
+      await driver.setFiles('#first', [copyOf('opening.pos')]);
+      for (let run = 0; run <= runs; ++run) {
+        await driver.setFiles('#second', [copyOf('later.pos')]);
+        await driver.waitFor((count) => window.timings.length >= count, run + 1);
+      }
+      // One report for each run, the first of them a warm-up.
+      const timings = (await driver.evaluate(() => window.timings)).slice(1);
+      console.log(`page, ${engine} ${driver.version}: second file chosen to table, median of ${timings.length}: ` +
+                  `${median(timings).toFixed(1)} ms (least ${Math.min(...timings).toFixed(1)}, ` +
+                  `most ${Math.max(...timings).toFixed(1)}; one frame is 16 ms)`);
+    } finally {
+      await driver.close();
+    }
+  }
+} finally {
+  rmSync(scratch, {recursive: true, force: true});
+}
