@@ -1,12 +1,14 @@
 #!/bin/bash
 # The page poscompare.html: built with emscripten from Debian's prebuilt
 # cache, with warnings as errors; smaller than 100 KB; the same bytes from
-# two clones in two directories; then tested in headless Chromium against
-# the command line built from the same sources (tests/web).
+# two clones in two directories; then tested in Chromium, Firefox ESR and
+# WebKitGTK against the command line built from the same sources
+# (tests/web), every engine required; and the README's picture checked to
+# show the current examples.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
-echo "== the page, poscompare.html, in headless Chromium"
+echo "== the page, poscompare.html, in Chromium, Firefox and WebKit"
 root=$PWD
 use_emscripten
 scratch=$(mktemp -d)
@@ -39,7 +41,8 @@ clang-format --dry-run --Werror web/page_entry.cpp
 
 cmake -S . -B build-web-native -DPOSCOMPARE_BUILD_TESTS=OFF -DPOSCOMPARE_WERROR=ON >/dev/null
 cmake --build build-web-native -j "$(nproc)" --target poscompare
-(cd tests/web && npm ci --ignore-scripts --no-audit --no-fund)
-POSCOMPARE=$root/build-web-native/poscompare POSCOMPARE_PAGE=$root/$page \
-  node --test tests/web/page_test.mjs
+node tests/web/screenshot.mjs --check
+(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
+POSCOMPARE=$root/build-web-native/poscompare POSCOMPARE_PAGE=$root/$page POSCOMPARE_ALL_ENGINES=1 \
+  node --test tests/web/chromium_test.mjs tests/web/firefox_test.mjs tests/web/webkit_test.mjs
 echo "web: done in ${SECONDS}s"
