@@ -374,7 +374,6 @@ export function pageSuite(engine) {
       test('one, side by side: on a picker or on its half of the page, shown as the target while dragged', async () => {
         await driver.setWindow(1000, 700);
         const width = await driver.evaluate(() => document.documentElement.clientWidth);
-        // Dropped on the second picker, whose left edge is left of the middle.
         assert.deepEqual(await drop(['on-second.pos'], {on: 'second-picker'}),
                          {targets: ['second-picker'], targetsAfter: 0});
         await shown('b-dropped.pos', 'on-second.pos');
