@@ -548,6 +548,7 @@ export function pageSuite(engine) {
         const file = onDisk({name: 'changing.pos', buffer: examples.first.buffer});
         ++inputs;
         if (await driver.chooseInPicker('#second', [file]) === null) {
+          --inputs;
           t.skip(`${engine}: its picker is a window of its own, out of the driver's reach`);
           return;
         }
