@@ -24,7 +24,11 @@ doc CONTRIBUTING.md "Packages and releases" "packaging/build-deb"
 log=build-deb/build.log
 grep -E '^100% tests passed, 0 tests failed out of [0-9]+' "$log"
 
-blhc "$log"
+# A parallel build's progress lines and the compile lines they announce
+# come apart, and blhc takes a progress line whose command it cannot pair
+# for a build that hides its commands; the compile lines are all checked
+# below as well.
+blhc --ignore-line '\[ *[0-9]+%\] Building CXX object .*' "$log"
 # The project's own hardening makes no second choice over Debian's.
 compiles=$(grep -oE '(^|&& )/usr/bin/c\+\+ .* -c /.*' "$log")
 if [[ -z $compiles ]]; then
