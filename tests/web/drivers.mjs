@@ -143,11 +143,16 @@ class Driver {
   }
 }
 
+// The browsers run in a UTF-8 locale, as on a user's desktop: in the C
+// locale they cannot name a file whose name is not ASCII.
+const browserEnv = (extra = {}) => ({...process.env, LC_ALL: 'C.UTF-8', ...extra});
+
 class ChromiumDriver extends Driver {
   static async launch(executable, {dark}) {
     const {chromium} = await import('playwright-core');
     const browser = await chromium.launch({
       executablePath: executable,
+      env: browserEnv(),
       // Running as root, Chromium has no sandbox to start.
       chromiumSandbox: process.getuid?.() !== 0,
       args: [
@@ -209,6 +214,7 @@ class FirefoxDriver extends Driver {
     const browser = await puppeteer.launch({
       browser: 'firefox',
       executablePath: executable,
+      env: browserEnv(),
       headless: true,
       // 0 dark, 1 light: Firefox has no way to change it once running.
       extraPrefsFirefox: {
@@ -299,7 +305,7 @@ class WebKitDriver extends Driver {
     const server = spawn('xvfb-run', [
       '-a', '-s', '-screen 0 1280x1024x24 -nolisten tcp',
       'WebKitWebDriver', `--port=${port}`, '--host=127.0.0.1',
-    ], {env: {...process.env, HOME: home}, stdio: 'ignore', detached: true});
+    ], {env: browserEnv({HOME: home}), stdio: 'ignore', detached: true});
     const driver = new WebKitDriver('webkit', '');
     driver.narrowest = 447;  // MiniBrowser's window is no narrower
     driver.server = server;
