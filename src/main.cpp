@@ -9,9 +9,8 @@ namespace {
 
 // Standard output and standard error, shown as the stream they go to needs.
 // The environment chooses only how a terminal shows text.
-OutputStream output_for(std::FILE* stream, const char* name) {
-  if (!is_terminal(stream))
-    return OutputStream(stream, name, TextDisplay::kAsStored);
+OutputStream output_for(std::FILE* stream, const char* name, bool terminal) {
+  if (!terminal) return OutputStream(stream, name, TextDisplay::kAsStored);
   return OutputStream(stream, name,
                       terminal_shows_utf8() ? TextDisplay::kEscaped
                                             : TextDisplay::kEscapedAscii,
@@ -30,8 +29,10 @@ void write_usage(OutputStream& out, const char* program) {
 
 int main(int argc, char** argv) {
   const CommandLine command_line(argc, argv);
-  OutputStream out = output_for(stdout, "standard output");
-  OutputStream diagnostics = output_for(stderr, "standard error");
+  OutputStream out =
+      output_for(stdout, "standard output", command_line.output_on_terminal());
+  OutputStream diagnostics =
+      output_for(stderr, "standard error", command_line.errors_on_terminal());
   if (!command_line.ok()) {
     write_problem(diagnostics, "arguments", "Not enough memory");
     return kExitTrouble;

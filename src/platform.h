@@ -87,10 +87,16 @@ class CommandLine {
   bool ok() const { return argv_ != nullptr; }
   int count() const { return argc_; }
   const char* argument(int index) const { return argv_[index]; }
+  // Whether standard output and standard error go to a terminal, as
+  // is_terminal() found once at the start.
+  bool output_on_terminal() const { return output_on_terminal_; }
+  bool errors_on_terminal() const { return errors_on_terminal_; }
 
  private:
   int argc_ = 0;
   char** argv_ = nullptr;
+  bool output_on_terminal_ = is_terminal(stdout);
+  bool errors_on_terminal_ = is_terminal(stderr);
 #ifdef _WIN32
   bool owned_ = false;              // argv_ and its strings were allocated here
   unsigned console_code_page_ = 0;  // to give back to the console, or 0

@@ -55,7 +55,7 @@ bool terminal_takes_whole_characters() { return false; }
 // with room for the longest line, each line is one write, as on the
 // Windows console. The C library takes the size only with a buffer.
 CommandLine::CommandLine(int argc, char** argv) : argc_(argc), argv_(argv) {
-  if (is_terminal(stdout))
+  if (output_on_terminal_)
     (void)std::setvbuf(stdout, terminal_buffer_, _IOLBF,
                        sizeof terminal_buffer_);
 }

@@ -149,14 +149,13 @@ CommandLine::CommandLine(int /*argc*/, char** /*argv*/) {
   // feed as CR LF. A console shows UTF-8 only when told to, and only if it
   // gets whole characters: text mode there takes each byte for a character
   // of its own, and an unbuffered stream writes byte by byte.
-  bool console = false;
   for (std::FILE* stream : {stdout, stderr}) {
-    if (!is_terminal(stream)) continue;
-    console = true;
+    if (stream == stdout ? !output_on_terminal_ : !errors_on_terminal_)
+      continue;
     _setmode(_fileno(stream), _O_BINARY);
     std::setvbuf(stream, nullptr, _IOFBF, kConsoleBufferSize);
   }
-  if (console) {
+  if (output_on_terminal_ || errors_on_terminal_) {
     console_code_page_ = GetConsoleOutputCP();
     SetConsoleOutputCP(CP_UTF8);
   }
