@@ -5,6 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
 echo "== clang-tidy (CONTRIBUTING)"
-configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DPOSCOMPARE_FUZZ=ON \
-  -DPOSCOMPARE_BUILD_TESTS=OFF
+configure_fuzz
 doc CONTRIBUTING.md "Checks against bad input" clang-tidy

@@ -5,8 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
 echo "== fuzzer (CONTRIBUTING)"
-configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DPOSCOMPARE_FUZZ=ON \
-  -DPOSCOMPARE_BUILD_TESTS=OFF
+configure_fuzz
 rm -rf build-fuzz/corpus build-fuzz/artifacts
 if ! doc CONTRIBUTING.md "Checks against bad input" "cmake -S . -B build-fuzz" \
   2>build-fuzz/fuzz.log; then

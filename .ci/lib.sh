@@ -52,6 +52,13 @@ configure() {
   cmake -S "$project_dir" -B "$dir" -DPOSCOMPARE_WERROR=ON "$@" >/dev/null
 }
 
+# configure_fuzz: the fuzzer's build folder, build-fuzz, which clang-tidy
+# reads its compile commands from too.
+configure_fuzz() {
+  configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DPOSCOMPARE_FUZZ=ON \
+    -DPOSCOMPARE_BUILD_TESTS=OFF
+}
+
 golden=$project_dir/tests/golden/examples.out
 
 # golden_report COMMAND...: COMMAND (a program, or an emulator and its
@@ -101,4 +108,24 @@ use_emscripten() {
 listed_packages() {
   sed 's/#.*//; s/[[:space:]]\{1,\}/ /g; s/^ //; s/ $//; /^$/d' \
     "$project_dir/.ci/packages"
+}
+
+# rpm_round_trip ROOT COMMAND...: with a new package database in ROOT,
+# COMMAND installs the RPM there; then it is known, gives the golden report,
+# and removed, leaves nothing but the root's own directories and its
+# database.
+rpm_round_trip() {
+  local root_dir=$1 database left
+  shift
+  rpm --root "$root_dir" --initdb
+  "$@"
+  rpm --root "$root_dir" -q poscompare
+  golden_report "$root_dir/usr/bin/poscompare"
+  rpm --root "$root_dir" -e poscompare
+  database=$(rpm --root "$root_dir" --eval '%{_dbpath}')
+  left=$(find "$root_dir" ! -type d ! -path "$root_dir$database/*")
+  if [[ -n $left || -e $root_dir/usr/share/doc/poscompare ]]; then
+    echo "removing the RPM left behind:" $left >&2
+    return 1
+  fi
 }

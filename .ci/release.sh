@@ -102,17 +102,8 @@ test "${summary,}" = "$description"
 # Installed into a scratch root, it runs, and removed, it leaves nothing
 # but the root's own directories and its package database.
 root_dir=$scratch/rpm-root
-rpm --root "$root_dir" --initdb
 install=$(doc_command README.md "Getting poscompare" "rpm -i")
 install="rpm --root $root_dir --nodeps -i ${install#rpm -i }"
-(cd "$out" && echo "+ $install" && bash -c "$install")
-rpm --root "$root_dir" -q poscompare
-golden_report "$root_dir/usr/bin/poscompare"
-rpm --root "$root_dir" -e poscompare
-database=$(rpm --root "$root_dir" --eval '%{_dbpath}')
-left=$(find "$root_dir" ! -type d ! -path "$root_dir$database/*")
-if [[ -n $left || -e $root_dir/usr/share/doc/poscompare ]]; then
-  echo "removing the RPM left behind:" $left >&2
-  exit 1
-fi
+rpm_round_trip "$root_dir" bash -c 'cd "$1" && echo "+ $2" && bash -c "$2"' \
+  - "$out" "$install"
 echo "release: done in ${SECONDS}s"

@@ -38,15 +38,5 @@ rpmlint -r packaging/poscompare.rpmlintrc "$srpm" "$rpm" | tee "$scratch/rpmlint
 grep ' 0 errors, 0 warnings, ' "$scratch/rpmlint" >/dev/null
 
 root_dir=$scratch/rpm-root
-rpm --root "$root_dir" --initdb
-rpm --root "$root_dir" -i --nodeps "$rpm"
-rpm --root "$root_dir" -q poscompare
-golden_report "$root_dir/usr/bin/poscompare"
-rpm --root "$root_dir" -e poscompare
-database=$(rpm --root "$root_dir" --eval '%{_dbpath}')
-left=$(find "$root_dir" ! -type d ! -path "$root_dir$database/*")
-if [[ -n $left || -e $root_dir/usr/share/doc/poscompare ]]; then
-  echo "removing the RPM left behind:" $left >&2
-  exit 1
-fi
+rpm_round_trip "$root_dir" rpm --root "$root_dir" -i --nodeps "$rpm"
 echo "rpm: done in ${SECONDS}s"

@@ -426,16 +426,13 @@ expect_golden "cut file" 1 "$golden/cut.out" \
   >"$tmp/report_then_message"
 expect "message after the report" 1 "$tmp/report_then_message" '' \
   bash -c 'cd "$0" && exec "$1" later.pos cut.pos 2>&1' "$tmp" "$poscompare"
-if ((windows)); then
-  # No SIGPIPE: the report is whole, and the message has nowhere to go.
-  expect "no reader of messages" 1 "$golden/cut.out" '' \
-    bash -c 'exec 4<>"$1" 5>"$1" 4<&-; cd "$2" && exec "$0" later.pos cut.pos 2>&5 5>&-' \
-    "$poscompare" "$tmp/fifo" "$tmp"
-else
-  expect "no reader of messages" 141 "$golden/cut.out" '' \
-    bash -c 'exec 4<>"$1" 5>"$1" 4<&-; cd "$2" && exec "$0" later.pos cut.pos 2>&5 5>&-' \
-    "$poscompare" "$tmp/fifo" "$tmp"
-fi
+# Windows has no SIGPIPE: there the report is whole, the message has
+# nowhere to go, and the status is 1.
+gone_status=141
+if ((windows)); then gone_status=1; fi
+expect "no reader of messages" "$gone_status" "$golden/cut.out" '' \
+  bash -c 'exec 4<>"$1" 5>"$1" 4<&-; cd "$2" && exec "$0" later.pos cut.pos 2>&5 5>&-' \
+  "$poscompare" "$tmp/fifo" "$tmp"
 
 # A limit on the size of the files the program writes ends it by SIGXFSZ,
 # on standard output and standard error alike; ignored, the write fails and
