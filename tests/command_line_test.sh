@@ -59,7 +59,7 @@ for log in "${POSCOMPARE_MESSAGE_LOG-}" "${POSCOMPARE_USAGE_LOG-}"; do
 done
 record() {  # record LOG FILE: FILE's text, LF line ends, into LOG if set
   if [[ -n $1 && -s $2 ]]; then
-    { lf_text <"$2"; echo; } | grep -v '^$' >>"$1"
+    { lf_text <"$2"; echo; } | grep -av '^$' >>"$1"
   fi
 }
 
