@@ -441,8 +441,10 @@ expect "no reader of messages" "$gone_status" "$golden/cut.out" '' \
 if ((windows || emulated)); then
   skip "file size limit" "SIGXFSZ is the emulator's or there is none"
 else
+  # The shell that sees the program killed by a signal says so on its
+  # standard error: here that of a shell of the case's own, sent nowhere.
   expect "file size limit, standard output" 153 "$nothing" '' \
-    bash -c 'ulimit -f 0; exec "$0" "$1" "$2" >"$3"' "$poscompare" "$opening" "$later" "$tmp/limited"
+    bash -c 'exec 2>/dev/null; ulimit -f 0; "$0" "$1" "$2" >"$3"; exit $?' "$poscompare" "$opening" "$later" "$tmp/limited"
   expect "file size limit, SIGXFSZ ignored" 1 "$nothing" \
     "poscompare: standard output: File too large"$'\n' \
     bash -c 'set -o pipefail; trap "" XFSZ; (ulimit -f 0; exec "$0" "$1" "$2" 2>&1 >"$3") | cat >&2' \
