@@ -4,6 +4,14 @@
 # project folder, and changes nothing else.
 project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# start_stage TITLE: a stage's start: strict mode, the project folder, and
+# the title in the log.
+start_stage() {
+  set -euo pipefail
+  cd "$project_dir"
+  echo "== $1"
+}
+
 # doc_command FILE HEADING [START]: prints a command exactly as the document
 # FILE (README.md, CONTRIBUTING.md) gives it, so that CI runs the document's
 # own text: the first fenced block in the section "## HEADING", or, with
