@@ -49,8 +49,9 @@ deb=$(echo build-deb/poscompare_*_amd64.deb)
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb" | tee "$scratch/contents"
 for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
-  /usr/share/doc/poscompare/copyright /usr/share/doc/poscompare/changelog.gz \
-  /usr/share/doc/poscompare/changelog.Debian.gz; do
+  /usr/share/doc/poscompare/copyright /usr/share/doc/poscompare/changelog.Debian.gz \
+  /usr/share/doc/poscompare/changelog.gz /usr/share/doc/poscompare/README.md.gz \
+  /usr/share/doc/poscompare/LICENSE; do
   if ! grep " \.$file\$" "$scratch/contents" >/dev/null; then
     echo "$deb: no $file" >&2
     exit 1

@@ -20,8 +20,9 @@ bash -c "${install//\/usr\/local/$prefix}"
 find "$prefix" | sort
 test -x "$prefix/bin/poscompare"
 test -f "$prefix/share/man/man1/poscompare.1"
-test -f "$prefix/share/doc/poscompare/copyright"
-test -f "$prefix/share/doc/poscompare/changelog"
+for doc in LICENSE README.md CHANGELOG.md; do
+  test -f "$prefix/share/doc/poscompare/$doc"
+done
 golden_report "$prefix/bin/poscompare"
 doc README.md Installing "xargs rm"
 left=$(find "$prefix" | sort)

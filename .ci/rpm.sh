@@ -1,8 +1,8 @@
 #!/bin/bash
 # The RPM, built as CONTRIBUTING.md gives it: rpmbuild from the source
 # archive, the test suite run in %check. Then checked: licence MIT, the
-# licence, the changes and a compressed manual page in place, no standard
-# directory owned, a debuginfo package beside it; rpmlint finds no error in
+# licence (marked as one), README.md, the changes and a compressed manual
+# page in place, no standard directory owned, a debuginfo package beside it; rpmlint finds no error in
 # the source and binary RPM beyond those that the project's rpmlintrc
 # filters, each with its reason, and no warning either. Installed into a
 # scratch root, it runs there and goes again without a trace.
@@ -21,8 +21,10 @@ test -f build-rpm/poscompare-debuginfo-*.x86_64.rpm
 rpm -qip "$rpm"
 rpm -qlvp "$rpm"
 test "$(rpm -qp --qf '%{LICENSE}' "$rpm")" = MIT
+# The licence is marked as one.
+rpm -qp --licensefiles "$rpm" | grep -x /usr/share/doc/poscompare/LICENSE >/dev/null
 for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
-  /usr/share/licenses/poscompare/LICENSE /usr/share/doc/poscompare/CHANGELOG.md \
+  /usr/share/doc/poscompare/LICENSE /usr/share/doc/poscompare/CHANGELOG.md \
   /usr/share/doc/poscompare/README.md; do
   rpm -qlp "$rpm" | grep -x "$file" >/dev/null || {
     echo "$rpm: no $file" >&2
@@ -30,7 +32,7 @@ for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
   }
 done
 owned=$(rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm" | sed -n 's/^d[^ ]* //p')
-if [[ $owned != "$(printf '%s\n' /usr/share/doc/poscompare /usr/share/licenses/poscompare)" ]]; then
+if [[ $owned != /usr/share/doc/poscompare ]]; then
   echo "the RPM owns these directories:" $owned >&2
   exit 1
 fi
