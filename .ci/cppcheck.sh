@@ -1,7 +1,5 @@
 #!/bin/bash
 # cppcheck, as CONTRIBUTING.md gives it.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== cppcheck (CONTRIBUTING)"
-doc CONTRIBUTING.md "Checks against bad input" cppcheck
+source "$(dirname "$0")/lib.sh"
+start_stage "cppcheck (CONTRIBUTING)"
+doc CONTRIBUTING.md cppcheck

@@ -8,10 +8,8 @@
 # lists; the autopkgtest run on the installed package. Then installed as
 # README.md gives it, run, its manual shown by man, and removed again
 # without a trace.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== Debian package, with dpkg-buildpackage from the source archive (CONTRIBUTING, README)"
+source "$(dirname "$0")/lib.sh"
+start_stage "Debian package, with dpkg-buildpackage from the source archive (CONTRIBUTING, README)"
 scratch=$(mktemp -d)
 installed=
 cleanup() {
@@ -20,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 rm -rf build-deb
-doc CONTRIBUTING.md "Packages and releases" "packaging/build-deb"
+doc CONTRIBUTING.md build-deb
 log=build-deb/build.log
 grep -E '^100% tests passed, 0 tests failed out of [0-9]+' "$log"
 
@@ -75,7 +73,7 @@ dpkg -r poscompare
 installed=
 
 installed=yes
-(cd build-deb && doc README.md "Getting poscompare" "dpkg -i")
+(cd build-deb && doc README.md dpkg-install)
 golden_report /usr/bin/poscompare
 man poscompare | grep -F 'poscompare - show two saved backgammon positions side by side'
 installed=

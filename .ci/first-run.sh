@@ -3,15 +3,13 @@
 # the program alone (none of the tests) and gives the report on the
 # examples; the README's test command, after it in the same build folder,
 # then builds and runs the whole suite, GoogleTest's unit tests included.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== first run on a fresh clone (README)"
+source "$(dirname "$0")/lib.sh"
+start_stage "first run on a fresh clone (README)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 git clone --quiet "$PWD" "$scratch/poscompare"
-run=$(doc_command README.md "Build and run on the examples")
-suite=$(doc_command README.md "Build and run the test suite")
+run=$(doc_command README.md run)
+suite=$(doc_command README.md test)
 cd "$scratch/poscompare"
 
 echo "+ $run"

@@ -4,10 +4,8 @@
 # plain build and the one with warnings as errors both build, the user's
 # level is the only one given, and the program gives the golden report.
 # The same goes for the stack hardening flags.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== distribution flags: CXXFLAGS=\"-O2 -D_FORTIFY_SOURCE=3\", and hardening turned off"
+source "$(dirname "$0")/lib.sh"
+start_stage "distribution flags: CXXFLAGS=\"-O2 -D_FORTIFY_SOURCE=3\", and hardening turned off"
 for werror in OFF ON; do
   dir=build-flags-$werror
   rm -rf "$dir"

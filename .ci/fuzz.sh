@@ -1,13 +1,11 @@
 #!/bin/bash
 # The fuzzer, as CONTRIBUTING.md gives it, from an empty corpus beside the
 # seeds; on a failure, the end of its log and the inputs it left behind.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== fuzzer (CONTRIBUTING)"
+source "$(dirname "$0")/lib.sh"
+start_stage "fuzzer (CONTRIBUTING)"
 configure_fuzz
 rm -rf build-fuzz/corpus build-fuzz/artifacts
-if ! doc CONTRIBUTING.md "Checks against bad input" "cmake -S . -B build-fuzz" \
+if ! doc CONTRIBUTING.md fuzz \
   2>build-fuzz/fuzz.log; then
   tail -n 60 build-fuzz/fuzz.log
   for input in build-fuzz/artifacts/*; do

@@ -4,17 +4,15 @@
 # rest the install must make. The installed program gives the golden
 # report, and the uninstall takes away what the install made and nothing
 # that was there before.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== install and uninstall from source (README), into a scratch /usr/local"
+source "$(dirname "$0")/lib.sh"
+start_stage "install and uninstall from source (README), into a scratch /usr/local"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/usr/local
 mkdir -p "$prefix/share/man"
 configure build-release -DCMAKE_BUILD_TYPE=Release -DPOSCOMPARE_BUILD_TESTS=OFF
 rm -f build-release/install_directories.txt  # an earlier run's scratch folder
-install=$(doc_command README.md Installing "cmake -S . -B build-release")
+install=$(doc_command README.md install)
 echo "+ ${install//\/usr\/local/$prefix}"
 bash -c "${install//\/usr\/local/$prefix}"
 find "$prefix" | sort
@@ -24,7 +22,7 @@ for doc in LICENSE README.md CHANGELOG.md; do
   test -f "$prefix/share/doc/poscompare/$doc"
 done
 golden_report "$prefix/bin/poscompare"
-doc README.md Installing "xargs rm"
+doc README.md uninstall
 left=$(find "$prefix" | sort)
 if [[ $left != "$(printf '%s\n' "$prefix" "$prefix/share" "$prefix/share/man")" ]]; then
   echo "the uninstall left this behind:" >&2

@@ -12,38 +12,24 @@ start_stage() {
   echo "== $1"
 }
 
-# doc_command FILE HEADING [START]: prints a command exactly as the document
-# FILE (README.md, CONTRIBUTING.md) gives it, so that CI runs the document's
-# own text: the first fenced block in the section "## HEADING", or, with
-# START, the first fenced block or whole-line `code` item there whose text
-# begins with START. Fails when there is none.
+# doc_command FILE NAME: prints a command exactly as the document FILE
+# (README.md, CONTRIBUTING.md) gives it, so that CI runs the document's own
+# text: the fenced block right after the line "<!-- ci: NAME -->". Fails
+# unless there is exactly one.
 doc_command() {
-  awk -v heading="## $2" -v start="${3-}" '
-    function found(text) { printf "%s", text; ok = 1; exit }
-    $0 == heading { section = 1; next }
-    !section { next }
-    /^## / && !fenced { exit }
-    /^```/ {
-      if (fenced && index(block, start) == 1) found(block)
-      fenced = !fenced
-      block = ""
-      next
-    }
-    fenced { block = block $0 "\n"; next }
-    start != "" && /^ *`[^`]+` *$/ {
-      line = $0
-      sub(/^ *`/, "", line)
-      sub(/` *$/, "", line)
-      if (index(line, start) == 1) found(line "\n")
-    }
-    END { exit !ok }' "$project_dir/$1" || {
-    echo "$1 has no command${3:+ beginning \"$3\"} under \"## $2\"" >&2
+  awk -v mark="<!-- ci: $2 -->" '
+    $0 == mark { marks++; wanted = 1; next }
+    wanted == 1 { wanted = /^```$/ ? 2 : 0; next }
+    wanted == 2 && /^```$/ { wanted = 0; found++; next }
+    wanted == 2 { block = block $0 "\n" }
+    END { if (marks != 1 || found != 1) exit 1; printf "%s", block }' \
+    "$project_dir/$1" || {
+    echo "$1 has no command marked \"<!-- ci: $2 -->\" right before a fenced block, or more than one" >&2
     return 1
   }
 }
 
-# doc FILE HEADING [START]: runs that command, as written, in the current
-# folder.
+# doc FILE NAME: runs that command, as written, in the current folder.
 doc() {
   local command
   command=$(doc_command "$@") || return 1

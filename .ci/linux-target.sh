@@ -6,10 +6,9 @@
 # whole suite runs, the shell tests included, under the toolchain's
 # qemu-user emulator or, without one (i686, on Debian's i386 C library),
 # on this machine with memcheck among its tests.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 name=$1 toolchain=$2 pattern=$3
-echo "== $name Linux"
+start_stage "$name Linux"
 build=build-$name
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake" \
   -DPOSCOMPARE_GTEST_SOURCE_DIR=/usr/src/googletest -DPOSCOMPARE_WERROR=ON

@@ -8,12 +8,11 @@
 # PositionFile.ManualGivesTheLayout.
 #
 # usage: .ci/man-page.sh [BUILD]   (default: build)
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 page=man/poscompare.1
 messages=${1:-build}/messages
 
-echo "== manual page"
+start_stage "manual page"
 warnings=$(groff -man -ww -z "$page" 2>&1)
 if [[ -n $warnings ]]; then
   echo "$warnings"

@@ -4,11 +4,9 @@
 # examples, and the tests that drive the program itself still run. Then the
 # other way round: with GoogleTest installed, as CI installs it, configuring
 # finds it and lists the unit tests.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
+source "$(dirname "$0")/lib.sh"
 
-echo "== build without GoogleTest"
+start_stage "build without GoogleTest"
 rm -rf build-no-gtest
 configured=$(cmake -S . -B build-no-gtest -DCMAKE_DISABLE_FIND_PACKAGE_GTest=TRUE -DPOSCOMPARE_WERROR=ON)
 echo "$configured"

@@ -7,10 +7,8 @@
 # goes again without a trace. The source archive, the Debian package and
 # the RPM, made by the same scripts, are checked by .ci/source.sh,
 # .ci/deb.sh and .ci/rpm.sh.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== static build and the release, made twice"
+source "$(dirname "$0")/lib.sh"
+start_stage "static build and the release, made twice"
 root=$PWD
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -39,10 +37,10 @@ archive=$(packaging/source-archive "$scratch/source")
 cmp "$archive" "$out/$(basename "$archive")"
 # A user's first steps with the download, as README.md gives them: check
 # the files, unpack the x86-64 archive.
-(cd "$out" && doc README.md "Getting poscompare" sha256sum)
+(cd "$out" && doc README.md check-download)
 mkdir "$scratch/download"
 cp "$out"/poscompare-*-linux-x86_64.tar.gz "$scratch/download/"
-(cd "$scratch/download" && doc README.md "Getting poscompare" "tar -xzf")
+(cd "$scratch/download" && doc README.md unpack)
 test -x "$scratch/download"/poscompare-*-linux-x86_64/poscompare
 
 for archive in "$out"/*.tar.gz; do tar -tzvf "$archive"; done
@@ -102,7 +100,7 @@ test "${summary,}" = "$description"
 # Installed into a scratch root, it runs, and removed, it leaves nothing
 # but the root's own directories and its package database.
 root_dir=$scratch/rpm-root
-install=$(doc_command README.md "Getting poscompare" "rpm -i")
+install=$(doc_command README.md rpm-install)
 install="rpm --root $root_dir --nodeps -i ${install#rpm -i }"
 rpm_round_trip "$root_dir" bash -c 'cd "$1" && echo "+ $2" && bash -c "$2"' \
   - "$out" "$install"

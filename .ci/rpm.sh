@@ -6,14 +6,12 @@
 # the source and binary RPM beyond those that the project's rpmlintrc
 # filters, each with its reason, and no warning either. Installed into a
 # scratch root, it runs there and goes again without a trace.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== the RPM, with rpmbuild from the source archive (CONTRIBUTING)"
+source "$(dirname "$0")/lib.sh"
+start_stage "the RPM, with rpmbuild from the source archive (CONTRIBUTING)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 rm -rf build-rpm
-doc CONTRIBUTING.md "Packages and releases" "packaging/build-rpm"
+doc CONTRIBUTING.md build-rpm
 grep -E '^100% tests passed, 0 tests failed out of [0-9]+' build-rpm/build.log
 rpm=$(echo build-rpm/poscompare-[0-9]*.x86_64.rpm)
 srpm=$(echo build-rpm/poscompare-*.src.rpm)

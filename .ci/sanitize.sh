@@ -1,9 +1,7 @@
 #!/bin/bash
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer, as
 # CONTRIBUTING.md gives it.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== test suite with AddressSanitizer and UndefinedBehaviorSanitizer (CONTRIBUTING)"
+source "$(dirname "$0")/lib.sh"
+start_stage "test suite with AddressSanitizer and UndefinedBehaviorSanitizer (CONTRIBUTING)"
 configure build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DPOSCOMPARE_SANITIZE=ON
-doc CONTRIBUTING.md "Checks against bad input" "cmake -S . -B build-sanitize"
+doc CONTRIBUTING.md sanitize

@@ -3,10 +3,8 @@
 # same bytes, holding every committed file and nothing else; unpacked into
 # an empty folder, with no git to be had, README.md's two commands build
 # and run the program on the examples, then build and run the whole suite.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== the source archive, and README's commands in it without git"
+source "$(dirname "$0")/lib.sh"
+start_stage "the source archive, and README's commands in it without git"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 git clone --quiet "$PWD" "$scratch/one/poscompare"
@@ -25,8 +23,8 @@ mkdir "$scratch/no-git" "$scratch/empty"
 printf '#!/bin/sh\necho "git: not here" >&2\nexit 127\n' >"$scratch/no-git/git"
 chmod +x "$scratch/no-git/git"
 tar -xzf "$archive" -C "$scratch/empty"
-run=$(doc_command README.md "Build and run on the examples")
-suite=$(doc_command README.md "Build and run the test suite")
+run=$(doc_command README.md run)
+suite=$(doc_command README.md test)
 cd "$scratch/empty"/poscompare-*/
 test ! -e .git
 export PATH=$scratch/no-git:$PATH GIT_CEILING_DIRECTORIES=$scratch

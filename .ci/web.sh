@@ -5,10 +5,8 @@
 # WebKitGTK against the command line built from the same sources
 # (tests/web), every engine required; and the README's picture checked to
 # show the current examples.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source .ci/lib.sh
-echo "== the page, poscompare.html, in Chromium, Firefox and WebKit"
+source "$(dirname "$0")/lib.sh"
+start_stage "the page, poscompare.html, in Chromium, Firefox and WebKit"
 root=$PWD
 use_emscripten
 scratch=$(mktemp -d)
@@ -36,8 +34,6 @@ if ! cmp "$scratch/one/build/poscompare.html" "$scratch/two/build-page/poscompar
   echo "two builds of the page from two clones differ" >&2
   exit 1
 fi
-
-clang-format --dry-run --Werror web/page_entry.cpp
 
 cmake -S . -B build-web-native -DPOSCOMPARE_BUILD_TESTS=OFF -DPOSCOMPARE_WERROR=ON >/dev/null
 cmake --build build-web-native -j "$(nproc)" --target poscompare

@@ -2,9 +2,8 @@
 # Windows x86-64: the program and the unit tests cross-built with MinGW-w64,
 # the whole suite run under Wine, and the program's imports checked: it may
 # need only DLLs that Windows itself ships.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-echo "== Windows x86-64 under Wine"
+source "$(dirname "$0")/lib.sh"
+start_stage "Windows x86-64 under Wine"
 WINEPREFIX=$(mktemp -d)
 console=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all
