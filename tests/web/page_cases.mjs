@@ -114,11 +114,12 @@ function valuesOfPlainReport(report) {
 }
 
 const kBidiControls = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
+// eslint-disable-next-line no-control-regex -- the control characters a shown text must not hold
 const kRawControls = /[\u0000-\u001f\u007f-\u009f]/;
 
 // The names in these tests need escaping only for these characters.
 function escapedName(name) {
-  return name.replace(/\u001b/g, '\\e').replace(/\u202e/g, '\\xe2\\x80\\xae');
+  return name.replaceAll('\u001b', '\\e').replaceAll('\u202e', '\\xe2\\x80\\xae');
 }
 
 // What the page shows, read in the page.
