@@ -2,15 +2,20 @@
 # The manual page against the program: groff finds nothing to warn about;
 # every message and usage text that the test suite saw the program write
 # (in BUILD/messages, from the suite's last run in BUILD) has its form in
-# the manual's DIAGNOSTICS or EXIT STATUS; and at any width every label and
-# message form appears whole, never broken by a hyphen. The format table
+# the manual's DIAGNOSTICS or EXIT STATUS; and at any width every label that
+# BUILD's program prints and every message form appears whole, never broken
+# by a hyphen. The messages are matched as bytes (a file name need not be
+# UTF-8), and one shown here is shown with cat -v, so that no byte of it
+# reaches a terminal as a control character. The format table
 # is held to the layout in src/position_file.h by the unit test
 # PositionFile.ManualGivesTheLayout.
 #
 # usage: .ci/man-page.sh [BUILD]   (default: build)
 source "$(dirname "$0")/lib.sh"
 page=man/poscompare.1
-messages=${1:-build}/messages
+build=${1:-build}
+messages=$build/messages
+export LC_ALL=C
 
 start_stage "manual page"
 warnings=$(groff -man -ww -z "$page" 2>&1)
@@ -19,12 +24,20 @@ if [[ -n $warnings ]]; then
   exit 1
 fi
 
-# The field labels as the program prints them.
+# The field labels as the program prints them: a field's line is its label,
+# a colon and a tab.
 labels=()
 while IFS= read -r label; do labels+=("$label"); done \
-  < <(sed -n '2,27s/:.*//p' tests/golden/examples.out | sort -u)
+  < <("$build/poscompare" examples/opening.pos examples/later.pos |
+    sed -n 's/^\([^\t:][^\t:]*\):\t.*/\1/p' | sort -u)
+if ((${#labels[@]} == 0)); then
+  echo "$build/poscompare printed no field labels"
+  exit 1
+fi
+echo "${#labels[@]} field labels from $build/poscompare"
 
 # A regular expression that matches exactly the text `$1`.
+# shellcheck disable=SC2001 # each character of a class escaped: beyond ${//}
 literal() { sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$1"; }
 alternatives() {  # alternatives TEXT...: one expression for any of them
   local text joined=
@@ -124,7 +137,7 @@ while IFS= read -r message; do
     fi
   done
   if ((!matched)); then
-    echo "no form in the manual for the message: $message" | cut -c 1-300
+    echo "no form in the manual for the message: $message" | cat -v | cut -c 1-300
     failed=1
   fi
 done < <(for file in "$messages"/*.txt; do
@@ -134,7 +147,7 @@ if [[ -f $messages/usage.txt ]]; then
   while IFS= read -r text; do
     checked=$((checked + 1))
     if [[ ! $text =~ $usage_expression ]]; then
-      echo "the usage text is not the manual's: $text" | cut -c 1-300
+      echo "the usage text is not the manual's: $text" | cat -v | cut -c 1-300
       failed=1
     fi
   done < <(LC_ALL=C sort -u "$messages/usage.txt")
