@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2016 # each case's bash -c script expands its own arguments
 # The program as a user runs it: arguments, files that are not there or not
 # files, devices, pipes, file names and output that cannot be written.
 #

@@ -124,6 +124,7 @@ elif ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; t
 else
   on_terminal "LC_ALL=C.UTF-8" long.out "$long_first" later.pos
   header=$(head -n 1 long.out)
+  # shellcheck disable=SC2016 # a script for the shell that script starts
   PROGRAM=$poscompare FIRST=$long_first script -qec \
     'stty -onlcr; exec strace -o trace -e trace=write "$PROGRAM" "$FIRST" later.pos' \
     /dev/null </dev/null >/dev/null 2>&1
@@ -151,6 +152,7 @@ fi
 if ((${#emulator[@]})); then
   echo "SKIP: the usage text's program name: the emulator makes the argument vector"
 else
+  # shellcheck disable=SC2016 # a script for the shell that script starts
   PROGRAM=$poscompare script -qec 'stty -onlcr; exec -a "$(printf "\033]0;owned\007")" "$PROGRAM"' \
     /dev/null >usage.out 2>&1
   status=$?
