@@ -81,7 +81,7 @@ dpkg -r poscompare
 left=$(awk '/^-/ { sub(/^\./, "", $NF); print $NF }' "$scratch/contents" |
   while read -r file; do if [[ -e $file ]]; then echo "$file"; fi; done)
 if [[ -n $left || -e /usr/share/doc/poscompare ]] || dpkg -s poscompare >/dev/null 2>&1; then
-  echo "removing the package left behind:" $left >&2
+  echo "removing the package left behind: ${left//$'\n'/ }" >&2
   exit 1
 fi
 echo "deb: done in ${SECONDS}s"

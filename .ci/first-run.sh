@@ -17,7 +17,7 @@ bash -c "$run" >"$scratch/run.out"
 ends_in_golden_report "$scratch/run.out"
 built=$(find build -type f -perm -u+x -name 'poscompare*' -o -type f -name write_fixture)
 if [[ $built != build/poscompare ]]; then
-  echo "the run command built more than the program:" $built >&2
+  echo "the run command built more than the program: ${built//$'\n'/ }" >&2
   exit 1
 fi
 echo "run command: the program alone, in ${SECONDS}s"

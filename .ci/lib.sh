@@ -119,7 +119,7 @@ rpm_round_trip() {
   database=$(rpm --root "$root_dir" --eval '%{_dbpath}')
   left=$(find "$root_dir" ! -type d ! -path "$root_dir$database/*")
   if [[ -n $left || -e $root_dir/usr/share/doc/poscompare ]]; then
-    echo "removing the RPM left behind:" $left >&2
+    echo "removing the RPM left behind: ${left//$'\n'/ }" >&2
     return 1
   fi
 }

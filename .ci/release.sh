@@ -28,7 +28,7 @@ if ! cmp "$scratch/out-one/SHA256SUMS" "$scratch/out-two/SHA256SUMS"; then
   exit 1
 fi
 out=$scratch/out-one
-if ! diff <(cd "$out" && ls | grep -vx SHA256SUMS) <(awk '{ print $2 }' "$out/SHA256SUMS" | sort); then
+if ! diff <(find "$out" -mindepth 1 -maxdepth 1 ! -name SHA256SUMS -printf '%f\n' | sort) <(awk '{ print $2 }' "$out/SHA256SUMS" | sort); then
   echo "SHA256SUMS does not list every file of the release" >&2
   exit 1
 fi
@@ -102,6 +102,7 @@ test "${summary,}" = "$description"
 root_dir=$scratch/rpm-root
 install=$(doc_command README.md rpm-install)
 install="rpm --root $root_dir --nodeps -i ${install#rpm -i }"
+# shellcheck disable=SC2016 # a script for the shell it starts, which expands its variables
 rpm_round_trip "$root_dir" bash -c 'cd "$1" && echo "+ $2" && bash -c "$2"' \
   - "$out" "$install"
 echo "release: done in ${SECONDS}s"

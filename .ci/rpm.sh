@@ -31,7 +31,7 @@ for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
 done
 owned=$(rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm" | sed -n 's/^d[^ ]* //p')
 if [[ $owned != /usr/share/doc/poscompare ]]; then
-  echo "the RPM owns these directories:" $owned >&2
+  echo "the RPM owns these directories: ${owned//$'\n'/ }" >&2
   exit 1
 fi
 rpmlint -r packaging/poscompare.rpmlintrc "$srpm" "$rpm" | tee "$scratch/rpmlint"

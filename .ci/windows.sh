@@ -17,7 +17,7 @@ cmake --build build-windows -j "$(nproc)"
 
 imports=$(x86_64-w64-mingw32-objdump -p build-windows/poscompare.exe |
   sed -n 's/^\tDLL Name: //p')
-echo "poscompare.exe imports:" $imports
+echo "poscompare.exe imports: ${imports//$'\n'/ }"
 for dll in $imports; do
   case ${dll,,} in
     kernel32.dll | msvcrt.dll | advapi32.dll | shell32.dll | user32.dll) ;;
@@ -36,6 +36,7 @@ ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
 cp examples/opening.pos "$console/局面.pos"
 cp examples/later.pos "$console/Zoë.pos"
 program=$PWD/build-windows/poscompare.exe
+# shellcheck disable=SC2016 # a script for the shell that script starts
 (cd "$console" && PROGRAM=$program LC_ALL=C.UTF-8 script -qec \
   'wine "$PROGRAM" 局面.pos Zoë.pos; wine "$PROGRAM" none-局面.pos Zoë.pos; exit 0' \
   /dev/null) >"$console/shown" 2>&1
@@ -53,6 +54,7 @@ echo "file names on a console: shown as they are"
 # stream's buffer, in a message, shows with no character cut in two (a cut
 # one shows as U+FFFD).
 long_name=$(printf '局%.0s' $(seq 22000))
+# shellcheck disable=SC2016 # a script for the shell that script starts
 (cd "$console" && PROGRAM=$program NAME=$long_name LC_ALL=C.UTF-8 script -qec \
   'wine "$PROGRAM" "$NAME" Zoë.pos; exit 0' /dev/null) >"$console/shown" 2>&1
 sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g; s/\r//g' "$console/shown" >"$console/text"
