@@ -9,7 +9,7 @@ start_stage "distribution flags: CXXFLAGS=\"-O2 -D_FORTIFY_SOURCE=3\", and harde
 for werror in OFF ON; do
   dir=build-flags-$werror
   rm -rf "$dir"
-  CXXFLAGS="-O2 -D_FORTIFY_SOURCE=3" cmake -S . -B "$dir" -DPOSCOMPARE_WERROR=$werror
+  CXXFLAGS="-O2 -D_FORTIFY_SOURCE=3" configure "$dir" -DPOSCOMPARE_WERROR=$werror
   cmake --build "$dir" -j "$(nproc)"
   if grep -q -- '-D_FORTIFY_SOURCE=2' "$dir/compile_commands.json"; then
     echo "$dir: the project set _FORTIFY_SOURCE over the user's" >&2
@@ -19,7 +19,7 @@ for werror in OFF ON; do
 done
 # Without such flags the project adds a level of its own.
 rm -rf build-flags-none
-cmake -S . -B build-flags-none >/dev/null
+configure build-flags-none
 grep -- '-D_FORTIFY_SOURCE=2' build-flags-none/compile_commands.json >/dev/null
 
 # Hardening the user turned off stays off: the project adds none of its own
@@ -27,7 +27,7 @@ grep -- '-D_FORTIFY_SOURCE=2' build-flags-none/compile_commands.json >/dev/null
 dir=build-flags-unhardened
 rm -rf "$dir"
 CXXFLAGS="-O2 -fno-stack-protector -fno-stack-clash-protection -fcf-protection=none" \
-  cmake -S . -B "$dir" -DPOSCOMPARE_BUILD_TESTS=OFF -DPOSCOMPARE_WERROR=ON
+  configure "$dir" -DPOSCOMPARE_BUILD_TESTS=OFF
 cmake --build "$dir" -j "$(nproc)"
 for flag in -fstack-protector-strong -fstack-clash-protection '-fcf-protection '; do
   if grep -q -- "$flag" "$dir/compile_commands.json"; then

@@ -37,13 +37,26 @@ doc() {
   bash -c "$command"
 }
 
-# configure BUILD_DIR CMAKE_ARGS...: configures the project into BUILD_DIR
-# with warnings as errors, quietly; a documented command that configures the
-# same folder afterwards keeps the cached option.
+# configure [-s SOURCE] BUILD_DIR CMAKE_ARGS...: configures SOURCE (the
+# project folder by default) into BUILD_DIR with warnings as errors (an
+# argument -DPOSCOMPARE_WERROR=OFF after it wins), by emcmake after
+# use_emscripten. Its output goes to BUILD_DIR/configure.log, and to
+# standard error when it fails. A documented command that configures the
+# same folder afterwards keeps the cached options.
 configure() {
-  local dir=$1
+  local source=$project_dir dir
+  if [[ $1 == -s ]]; then
+    source=$2
+    shift 2
+  fi
+  dir=$1
   shift
-  cmake -S "$project_dir" -B "$dir" -DPOSCOMPARE_WERROR=ON "$@" >/dev/null
+  mkdir -p "$dir"
+  if ! ${configure_wrapper[@]+"${configure_wrapper[@]}"} cmake -S "$source" -B "$dir" \
+    -DPOSCOMPARE_WERROR=ON "$@" >"$dir/configure.log" 2>&1; then
+    cat "$dir/configure.log" >&2
+    return 1
+  fi
 }
 
 # configure_fuzz: the fuzzer's build folder, build-fuzz, which clang-tidy
@@ -51,6 +64,29 @@ configure() {
 configure_fuzz() {
   configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DPOSCOMPARE_FUZZ=ON \
     -DPOSCOMPARE_BUILD_TESTS=OFF
+}
+
+# made_twice SCRATCH FILE COMMAND...: the commit cloned twice, into
+# SCRATCH/one/poscompare and SCRATCH/two/elsewhere, and COMMAND run in each
+# clone with an output folder as its last argument (SCRATCH/one/out and
+# SCRATCH/two/out), where FILE, a name or a pattern, must come out the same
+# bytes from both.
+made_twice() {
+  local scratch=$1 file=$2 side clone
+  shift 2
+  for side in one/poscompare two/elsewhere; do
+    clone=$scratch/$side
+    git clone --quiet "$project_dir" "$clone"
+    (cd "$clone" && "$@" "$(dirname "$clone")/out")
+  done
+  local one two
+  one=$(compgen -G "$scratch/one/out/$file" | head -n 1)
+  two=$(compgen -G "$scratch/two/out/$file" | head -n 1)
+  if [[ -z $one || -z $two ]] || ! cmp "$one" "$two"; then
+    echo "$*, run in two clones in two folders: $file not the same" >&2
+    diff "$one" "$two" | head -n 20 >&2 || true
+    return 1
+  fi
 }
 
 golden=$project_dir/tests/golden/examples.out
@@ -91,10 +127,12 @@ ends_in_golden_report() {
 }
 
 # use_emscripten: the environment that has emscripten use Debian's prebuilt
-# libraries as they are, and find the modules its tools need.
+# libraries as they are, and find the modules its tools need; configure
+# then configures for the page, by emcmake.
 use_emscripten() {
   export EM_CACHE=/usr/share/emscripten/cache EM_FROZEN_CACHE=1 \
     NODE_PATH=/usr/share/nodejs
+  configure_wrapper=(emcmake)
 }
 
 # listed_packages: the packages in .ci/packages, one a line, as NAME or

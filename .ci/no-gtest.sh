@@ -8,7 +8,8 @@ source "$(dirname "$0")/lib.sh"
 
 start_stage "build without GoogleTest"
 rm -rf build-no-gtest
-configured=$(cmake -S . -B build-no-gtest -DCMAKE_DISABLE_FIND_PACKAGE_GTest=TRUE -DPOSCOMPARE_WERROR=ON)
+configure build-no-gtest -DCMAKE_DISABLE_FIND_PACKAGE_GTest=TRUE
+configured=$(cat build-no-gtest/configure.log)
 echo "$configured"
 notes=$(grep -c 'GoogleTest not found' <<<"$configured" || true)
 if [[ $notes != 1 ]]; then
@@ -21,7 +22,8 @@ ctest --test-dir build-no-gtest --output-on-failure
 
 echo "== build with GoogleTest"
 rm -rf build-gtest
-configured=$(cmake -S . -B build-gtest -DPOSCOMPARE_WERROR=ON)
+configure build-gtest
+configured=$(cat build-gtest/configure.log)
 if grep 'GoogleTest not found' <<<"$configured"; then
   echo "GoogleTest is installed, but configuring did not find it"
   exit 1

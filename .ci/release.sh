@@ -9,25 +9,16 @@
 # .ci/deb.sh and .ci/rpm.sh.
 source "$(dirname "$0")/lib.sh"
 start_stage "static build and the release, made twice"
-root=$PWD
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cmake -S . -B build-static -DPOSCOMPARE_STATIC=ON -DPOSCOMPARE_WERROR=ON
+configure build-static -DPOSCOMPARE_STATIC=ON
 cmake --build build-static -j "$(nproc)"
 ctest --test-dir build-static --output-on-failure
 bash .ci/hardened.sh build-static
 
-git clone --quiet "$root" "$scratch/one/poscompare"
-git clone --quiet "$root" "$scratch/two/elsewhere"
-"$scratch/one/poscompare/packaging/release" "$scratch/out-one"
-"$scratch/two/elsewhere/packaging/release" "$scratch/out-two"
-if ! cmp "$scratch/out-one/SHA256SUMS" "$scratch/out-two/SHA256SUMS"; then
-  diff "$scratch/out-one/SHA256SUMS" "$scratch/out-two/SHA256SUMS" || true
-  echo "two releases of one commit differ" >&2
-  exit 1
-fi
-out=$scratch/out-one
+made_twice "$scratch" SHA256SUMS packaging/release
+out=$scratch/one/out
 if ! diff <(find "$out" -mindepth 1 -maxdepth 1 ! -name SHA256SUMS -printf '%f\n' | sort) <(awk '{ print $2 }' "$out/SHA256SUMS" | sort); then
   echo "SHA256SUMS does not list every file of the release" >&2
   exit 1

@@ -7,11 +7,8 @@ source "$(dirname "$0")/lib.sh"
 start_stage "the source archive, and README's commands in it without git"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-git clone --quiet "$PWD" "$scratch/one/poscompare"
-git clone --quiet "$PWD" "$scratch/two/elsewhere"
-archive=$("$scratch/one/poscompare/packaging/source-archive" "$scratch/out-one")
-other=$("$scratch/two/elsewhere/packaging/source-archive" "$scratch/out-two")
-cmp "$archive" "$other"
+made_twice "$scratch" 'poscompare-*.tar.gz' packaging/source-archive >/dev/null
+archive=$(echo "$scratch"/one/out/poscompare-*.tar.gz)
 sha256sum "$archive"
 if ! diff <(git ls-files | LC_ALL=C sort) \
   <(tar -tzf "$archive" | sed -n 's|^[^/]*/||; /^$/d; /\/$/d; p' | LC_ALL=C sort); then

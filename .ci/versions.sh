@@ -81,7 +81,7 @@ sed -i '0,/^## \[/s//## [1.0.1] - 2027-01-04\n\n- Made by the check of the versi
 grep -x ' -- .*  Mon, 04 Jan 2027 08:00:00 +0000' "$tree/packaging/debian/changelog" >/dev/null
 grep '^\* Mon Jan 04 2027 ' "$tree/packaging/poscompare.spec" >/dev/null
 check_versions "$tree"
-cmake -S "$tree" -B "$tree/build" -DPOSCOMPARE_BUILD_TESTS=OFF >/dev/null
+configure -s "$tree" "$tree/build" -DPOSCOMPARE_BUILD_TESTS=OFF
 
 # A Debian-only revision and an RPM-only release, newer than CHANGELOG.md.
 tree=$(copy_tree revision)
@@ -90,7 +90,7 @@ tree=$(copy_tree revision)
 sed -i 's/^Release: .*/Release:        2%{?dist}/' "$tree/packaging/poscompare.spec"
 rpm_entry "$tree" now "$(rpmspec -q --srpm --qf '%{VERSION}' "$tree/packaging/poscompare.spec")-2"
 check_versions "$tree"
-cmake -S "$tree" -B "$tree/build" -DPOSCOMPARE_BUILD_TESTS=OFF >/dev/null
+configure -s "$tree" "$tree/build" -DPOSCOMPARE_BUILD_TESTS=OFF
 
 # CHANGELOG.md a release ahead of everything else.
 tree=$(copy_tree mismatch)

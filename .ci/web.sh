@@ -13,7 +13,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 build_page() {  # build_page SOURCE BUILD
-  emcmake cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DPOSCOMPARE_WERROR=ON >/dev/null
+  configure -s "$1" "$2" -DCMAKE_BUILD_TYPE=Release
   cmake --build "$2" -j "$(nproc)"
 }
 build_page . build-web
@@ -26,16 +26,9 @@ if ((bytes >= 100 * 1024)); then
   exit 1
 fi
 
-git clone --quiet "$root" "$scratch/one/poscompare"
-git clone --quiet "$root" "$scratch/two/elsewhere"
-build_page "$scratch/one/poscompare" "$scratch/one/build" >/dev/null
-build_page "$scratch/two/elsewhere" "$scratch/two/build-page" >/dev/null
-if ! cmp "$scratch/one/build/poscompare.html" "$scratch/two/build-page/poscompare.html"; then
-  echo "two builds of the page from two clones differ" >&2
-  exit 1
-fi
+made_twice "$scratch" poscompare.html build_page . >/dev/null
 
-cmake -S . -B build-web-native -DPOSCOMPARE_BUILD_TESTS=OFF -DPOSCOMPARE_WERROR=ON >/dev/null
+(configure_wrapper=() && configure build-web-native -DPOSCOMPARE_BUILD_TESTS=OFF)
 cmake --build build-web-native -j "$(nproc)" --target poscompare
 node tests/web/screenshot.mjs --check
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)

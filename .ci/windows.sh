@@ -11,8 +11,8 @@ trap 'wineserver -k || true; rm -rf "$WINEPREFIX" "$console"' EXIT
 # Wine's first start makes its prefix and takes a while: once, up front.
 wine wineboot --init
 
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DPOSCOMPARE_GTEST_SOURCE_DIR=/usr/src/googletest -DPOSCOMPARE_WERROR=ON
+configure build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DPOSCOMPARE_GTEST_SOURCE_DIR=/usr/src/googletest
 cmake --build build-windows -j "$(nproc)"
 
 imports=$(x86_64-w64-mingw32-objdump -p build-windows/poscompare.exe |
