@@ -70,13 +70,13 @@ configure_fuzz() {
 # SCRATCH/one/poscompare and SCRATCH/two/elsewhere, and COMMAND run in each
 # clone with an output folder as its last argument (SCRATCH/one/out and
 # SCRATCH/two/out), where FILE, a name or a pattern, must come out the same
-# bytes from both.
+# bytes from both. Both clones are made first, of the same commit.
 made_twice() {
-  local scratch=$1 file=$2 side clone
+  local scratch=$1 file=$2 clone
   shift 2
-  for side in one/poscompare two/elsewhere; do
-    clone=$scratch/$side
-    git clone --quiet "$project_dir" "$clone"
+  git clone --quiet "$project_dir" "$scratch/one/poscompare"
+  git clone --quiet "$scratch/one/poscompare" "$scratch/two/elsewhere"
+  for clone in "$scratch/one/poscompare" "$scratch/two/elsewhere"; do
     (cd "$clone" && "$@" "$(dirname "$clone")/out")
   done
   local one two
