@@ -1,0 +1,11 @@
+# bash completion for poscompare, loaded by bash-completion: each of the two
+# arguments is a position file (a name ending in .pos, in any case) or a
+# folder on the way to one, and nothing follows the second.
+_poscompare() {
+  # shellcheck disable=SC2034 # _init_completion sets all four.
+  local cur prev words cword
+  _init_completion || return
+  ((cword <= 2)) || return
+  _filedir '[pP][oO][sS]'
+}
+complete -F _poscompare poscompare

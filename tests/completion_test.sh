@@ -1,0 +1,143 @@
+#!/bin/bash
+# The shell completions in COMPLETION_DIR (completion/ when not given), as
+# each shell itself offers them: bash with bash-completion, zsh from a
+# terminal of its own, fish by its complete -C. In a scratch folder holding
+# a folder, position files with the extension in three cases and files that
+# are not position files, each of poscompare's two arguments is offered the
+# position files and folders, and nothing follows the second.
+#
+# Needs bash-completion, zsh and fish.
+#
+# usage: tests/completion_test.sh [COMPLETION_DIR]
+# shellcheck disable=SC2317 # The shells' functions are called by name.
+set -euo pipefail
+completion=$(cd "${1:-$(dirname "$0")/../completion}" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# No user's settings, and the same order of names for everyone.
+export HOME=$scratch/home LC_ALL=C
+mkdir "$HOME" "$scratch/work" "$scratch/work/examples"
+touch "$scratch"/work/{a.pos,B.POS,c.Pos,README.md,repos} \
+  "$scratch"/work/examples/{later.pos,notes.txt}
+
+# The command line up to the cursor, and what every shell offers there, in
+# sorted order, a folder marked by its slash.
+cases=(
+  'poscompare e' 'examples/'
+  'poscompare ' 'B.POS a.pos c.Pos examples/'
+  'poscompare a.pos ' 'B.POS a.pos c.Pos examples/'
+  'poscompare a.pos examples/' 'examples/later.pos'
+  'poscompare R' ''
+  'poscompare a.pos b.pos ' ''
+)
+
+# bash_offers LINE: bash-completion and the script loaded, the function
+# that the script names for poscompare called as bash calls it.
+bash_offers() (
+  set +euo pipefail
+  filenames=
+  # bash's own compopt works only while bash completes a line; this one
+  # notes whether the function asks for its words to be taken as file
+  # names, as readline then marks each folder with a slash.
+  compopt() {
+    local IFS=' '
+    if [[ $* == *'-o filenames'* ]]; then filenames=yes; fi
+  }
+  # shellcheck source=/dev/null
+  source /usr/share/bash-completion/bash_completion
+  # shellcheck source=completion/poscompare.bash
+  source "$completion/poscompare.bash"
+  read -ra COMP_WORDS <<<"$1"
+  if [[ $1 == *' ' ]]; then COMP_WORDS+=(''); fi
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  export COMP_LINE=$1 COMP_POINT=${#1}
+  spec=$(complete -p poscompare) || return
+  if [[ $spec == *'-o filenames'* ]]; then filenames=yes; fi
+  function=${spec#*-F }
+  "${function%% *}" poscompare "${COMP_WORDS[COMP_CWORD]}" \
+    "${COMP_WORDS[COMP_CWORD - 1]}"
+  for word in ${COMPREPLY[@]+"${COMPREPLY[@]}"}; do
+    if [[ -n $filenames && -d $word ]]; then word+=/; fi
+    echo "$word"
+  done
+)
+
+# zsh_offers LINE: an interactive zsh on a terminal of its own, with
+# compinit finding _poscompare in the folder, types LINE and a tab; its
+# compadd prints each word it is given, between markers.
+cat >"$scratch/zshrc" <<'ZSH'
+fpath=($COMPLETION_DIR $fpath)
+autoload -Uz compinit && compinit -u -D
+completion-begin() { print -r -- $'\ncompletion-begin' }
+completion-end() {
+  print -r -- $'\ncompletion-end'
+  compstate[insert]=
+  compstate[list]=
+}
+compprefuncs=(completion-begin)
+comppostfuncs=(completion-end)
+compadd() {
+  # Calls that only ask which words would match.
+  if [[ ${@[1,(i)(-|--)]} == *-(O|A|D)\ * ]]; then
+    builtin compadd "$@"
+    return
+  fi
+  local -a words
+  local -A opts
+  local word
+  builtin compadd -A words "$@"
+  zparseopts -E -A opts p: W:
+  for word in $words; do
+    if [[ -d ${opts[-W]:+$opts[-W]/}$opts[-p]$word ]]; then word+=/; fi
+    print -r -- $'\ncompletion: '$opts[-p]$word
+  done
+}
+ZSH
+cat >"$scratch/zpty.zsh" <<'ZSH'
+zmodload zsh/zpty
+zpty shell "COMPLETION_DIR=${(q)1} TERM=dumb zsh -f -i"
+# The marker is written in two parts, so that the typed line's echo is not
+# taken for it.
+zpty -w shell "source ${(q)2}; print 'rea''dy'"
+zpty -r shell out '*ready*' || exit 1
+zpty -w -n shell "$3"$'\t'
+zpty -r shell out '*completion-end*' || exit 1
+zpty -d shell
+print -r -- ${out//$'\r'}
+ZSH
+zsh_offers() {
+  local out
+  # A shell that never answers fails the test instead of hanging it.
+  out=$(timeout 60 zsh -f "$scratch/zpty.zsh" "$completion" \
+    "$scratch/zshrc" "$1") || return
+  sed -n 's/^completion: //p' <<<"$out"
+}
+
+# fish_offers LINE: fish with the script loaded lists what it offers, each
+# word with its description, if any, behind a tab.
+fish_offers() {
+  # shellcheck disable=SC2016 # fish expands $argv.
+  fish --no-config -c 'source $argv[1]; and complete -C $argv[2]' \
+    "$completion/poscompare.fish" "$1" | cut -f 1
+}
+
+cd "$scratch/work"
+failed=0
+for ((i = 0; i < ${#cases[@]}; i += 2)); do
+  line=${cases[i]} expected=${cases[i + 1]}
+  for shell in bash zsh fish; do
+    if ! offers=$("${shell}_offers" "$line" | sort); then
+      echo "FAIL $shell, \"$line\": the shell failed" >&2
+      failed=1
+      continue
+    fi
+    offered=$(paste -s -d ' ' <<<"$offers")
+    if [[ $offered == "$expected" ]]; then
+      echo "ok   $shell, \"$line\": ${offered:-nothing}"
+    else
+      echo "FAIL $shell, \"$line\": offers \"$offered\", not \"$expected\"" >&2
+      failed=1
+    fi
+  done
+done
+exit "$failed"
