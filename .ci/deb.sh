@@ -49,7 +49,10 @@ dpkg-deb --contents "$deb" | tee "$scratch/contents"
 for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
   /usr/share/doc/poscompare/copyright /usr/share/doc/poscompare/changelog.Debian.gz \
   /usr/share/doc/poscompare/changelog.gz /usr/share/doc/poscompare/README.md.gz \
-  /usr/share/doc/poscompare/LICENSE; do
+  /usr/share/doc/poscompare/LICENSE \
+  /usr/share/bash-completion/completions/poscompare \
+  /usr/share/zsh/vendor-completions/_poscompare \
+  /usr/share/fish/vendor_completions.d/poscompare.fish; do
   if ! grep " \.$file\$" "$scratch/contents" >/dev/null; then
     echo "$deb: no $file" >&2
     exit 1
@@ -76,6 +79,13 @@ installed=yes
 (cd build-deb && doc README.md dpkg-install)
 golden_report /usr/bin/poscompare
 man poscompare | grep -F 'poscompare - show two saved backgammon positions side by side'
+# Each shell finds its completion where the package put it, by itself.
+HOME=$scratch bash -c 'source /usr/share/bash-completion/bash_completion &&
+  __load_completion poscompare && complete -p poscompare'
+HOME=$scratch zsh -fc 'autoload -Uz compinit && compinit -u -D &&
+  print -r -- "poscompare: $_comps[poscompare]" && [[ -n $_comps[poscompare] ]]'
+HOME=$scratch fish -c 'complete -C "poscompare " >/dev/null &&
+  functions -q __poscompare_position_files && echo "poscompare: fish"'
 installed=
 dpkg -r poscompare
 left=$(awk '/^-/ { sub(/^\./, "", $NF); print $NF }' "$scratch/contents" |

@@ -21,6 +21,9 @@ test -f "$prefix/share/man/man1/poscompare.1"
 for doc in LICENSE README.md CHANGELOG.md; do
   test -f "$prefix/share/doc/poscompare/$doc"
 done
+test -f "$prefix/share/bash-completion/completions/poscompare"
+test -f "$prefix/share/zsh/site-functions/_poscompare"
+test -f "$prefix/share/fish/vendor_completions.d/poscompare.fish"
 golden_report "$prefix/bin/poscompare"
 doc README.md uninstall
 left=$(find "$prefix" | sort)

@@ -23,7 +23,10 @@ test "$(rpm -qp --qf '%{LICENSE}' "$rpm")" = MIT
 rpm -qp --licensefiles "$rpm" | grep -x /usr/share/doc/poscompare/LICENSE >/dev/null
 for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
   /usr/share/doc/poscompare/LICENSE /usr/share/doc/poscompare/CHANGELOG.md \
-  /usr/share/doc/poscompare/README.md; do
+  /usr/share/doc/poscompare/README.md \
+  /usr/share/bash-completion/completions/poscompare \
+  /usr/share/zsh/site-functions/_poscompare \
+  /usr/share/fish/vendor_completions.d/poscompare.fish; do
   rpm -qlp "$rpm" | grep -x "$file" >/dev/null || {
     echo "$rpm: no $file" >&2
     exit 1
