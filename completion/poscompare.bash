@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # bash completion for poscompare, loaded by bash-completion: each of the two
 # arguments is a position file (a name ending in .pos, in any case) or a
 # folder on the way to one, and nothing follows the second.
