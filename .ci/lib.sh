@@ -161,3 +161,45 @@ rpm_round_trip() {
     return 1
   fi
 }
+
+# fenced_blocks FILE DIR: writes each fenced block of the Markdown FILE into
+# DIR, as DIR/1, DIR/2 and so on, and prints a line for each: its number,
+# the language its fence names (or -) and the NAME of a marker
+# <!-- ci: NAME --> on the line right before its fence (or -).
+fenced_blocks() {
+  mkdir -p "$2"
+  awk -v dir="$2" '
+    fenced && /^```/ { fenced = 0; close(file); next }
+    fenced { print > file; next }
+    /^```/ {
+      language = substr($0, 4)
+      n++
+      file = dir "/" n
+      printf "" > file
+      print n, (language == "" ? "-" : language), (previous ? previous : "-")
+      previous = ""
+      fenced = 1
+      next
+    }
+    {
+      previous = ""
+      if (match($0, /^<!-- ci: [^ ]+ -->$/)) previous = substr($0, 10, length($0) - 13)
+    }' "$1"
+}
+
+# marked_block FILE NAME: prints the fenced block of FILE that the marker
+# <!-- ci: NAME --> stands right before. Fails when there is none.
+marked_block() {
+  local dir number _ marker
+  dir=$(mktemp -d)
+  while read -r number _ marker; do
+    if [[ $marker == "$2" ]]; then
+      cat "$dir/$number"
+      rm -rf "$dir"
+      return 0
+    fi
+  done < <(fenced_blocks "$1" "$dir")
+  rm -rf "$dir"
+  echo "$1 has no block marked <!-- ci: $2 -->" >&2
+  return 1
+}

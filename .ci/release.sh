@@ -2,7 +2,8 @@
 # The test suite on the static build, then the release, made twice from two
 # fresh clones in two directories: the files must come out byte for byte the
 # same, and SHA256SUMS lists every file. Then each Linux archive's static
-# binary gives the golden report (the ARM ones under qemu-user), and the
+# binary gives the golden report (the ARM ones under qemu-user), each
+# download's README runs as written in it (.ci/downloads.sh), and the
 # RPM, installed into a scratch root as README.md gives it, runs there and
 # goes again without a trace. The source archive, the Debian package and
 # the RPM, made by the same scripts, are checked by .ci/source.sh,
@@ -55,14 +56,6 @@ for arch in x86_64 aarch64 armhf; do
     examples/opening.pos examples/later.pos; do
     test -f "$linux/$f"
   done
-  # Its README points at nothing the archive lacks, and the examples it
-  # holds give the README's report.
-  if grep -n 'man/poscompare\.1\|web/\|CONTRIBUTING\|cmake ' "$linux/README.md"; then
-    echo "linux-$arch: the README above points at what the archive lacks" >&2
-    exit 1
-  fi
-  (cd "$linux/examples" && ${run[@]+"${run[@]}"} ../poscompare opening.pos later.pos) |
-    cmp - tests/golden/examples.out
   file "$linux/poscompare" | tee "$scratch/file"
   grep "$linked" "$scratch/file" >/dev/null
   golden_report ${run[@]+"${run[@]}"} "$linux/poscompare"
@@ -72,13 +65,10 @@ for f in poscompare.exe poscompare.txt README.md CHANGELOG.md LICENSE \
   examples/opening.pos examples/later.pos; do
   grep -q "/$f\$" "$scratch/zip-list"
 done
-unzip -p "$out"/poscompare-*-windows-x86_64.zip '*/README.md' >"$scratch/zip-readme"
 unzip -p "$out"/poscompare-*-windows-x86_64.zip '*/poscompare.txt' >"$scratch/zip-manual"
-if grep -n 'man/poscompare\.1\|web/\|CONTRIBUTING\|cmake \|man -l' "$scratch/zip-readme"; then
-  echo "windows: the README above points at what the zip lacks" >&2
-  exit 1
-fi
 grep -q '^DIAGNOSTICS' "$scratch/zip-manual"
+# Each download's README, its commands run in the unpacked download.
+bash .ci/downloads.sh "$out"
 
 # The Debian package's synopsis and the RPM's summary are the same, each in
 # its distribution's case.
