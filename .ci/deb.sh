@@ -48,8 +48,10 @@ dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb" | tee "$scratch/contents"
 for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
   /usr/share/doc/poscompare/copyright /usr/share/doc/poscompare/changelog.Debian.gz \
-  /usr/share/doc/poscompare/changelog.gz /usr/share/doc/poscompare/README.md.gz \
+  /usr/share/doc/poscompare/changelog.gz /usr/share/doc/poscompare/README.md \
   /usr/share/doc/poscompare/LICENSE \
+  /usr/share/doc/poscompare/examples/opening.pos \
+  /usr/share/doc/poscompare/examples/later.pos \
   /usr/share/bash-completion/completions/poscompare \
   /usr/share/zsh/vendor-completions/_poscompare \
   /usr/share/fish/vendor_completions.d/poscompare.fish; do
@@ -78,6 +80,16 @@ installed=
 installed=yes
 (cd build-deb && doc README.md dpkg-install)
 golden_report /usr/bin/poscompare
+# The installed README is for the package's users: no build steps, no
+# pictures, and its command gives the golden report.
+readme=/usr/share/doc/poscompare/README.md
+if grep -n 'cmake\|!\[' "$readme"; then
+  echo "$readme: the lines above are not for the package's users" >&2
+  exit 1
+fi
+command=$(marked_block "$readme" report)
+echo "+ $command"
+(cd / && bash -c "$command") | cmp - "$golden"
 man poscompare | grep -F 'poscompare - show two saved backgammon positions side by side'
 # Each shell finds its completion where the package put it, by itself.
 HOME=$scratch bash -c 'source /usr/share/bash-completion/bash_completion &&

@@ -24,6 +24,11 @@ done
 test -f "$prefix/share/bash-completion/completions/poscompare"
 test -f "$prefix/share/zsh/site-functions/_poscompare"
 test -f "$prefix/share/fish/vendor_completions.d/poscompare.fish"
+test -f "$prefix/share/doc/poscompare/examples/opening.pos"
+test -f "$prefix/share/doc/poscompare/examples/later.pos"
+# The README names the prefix that the install was given.
+grep -F "cd $prefix/share/doc/poscompare/examples && " \
+  "$prefix/share/doc/poscompare/README.md"
 golden_report "$prefix/bin/poscompare"
 doc README.md uninstall
 left=$(find "$prefix" | sort)

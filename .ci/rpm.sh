@@ -24,6 +24,8 @@ rpm -qp --licensefiles "$rpm" | grep -x /usr/share/doc/poscompare/LICENSE >/dev/
 for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
   /usr/share/doc/poscompare/LICENSE /usr/share/doc/poscompare/CHANGELOG.md \
   /usr/share/doc/poscompare/README.md \
+  /usr/share/doc/poscompare/examples/opening.pos \
+  /usr/share/doc/poscompare/examples/later.pos \
   /usr/share/bash-completion/completions/poscompare \
   /usr/share/zsh/site-functions/_poscompare \
   /usr/share/fish/vendor_completions.d/poscompare.fish; do
@@ -33,8 +35,16 @@ for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
   }
 done
 owned=$(rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm" | sed -n 's/^d[^ ]* //p')
-if [[ $owned != /usr/share/doc/poscompare ]]; then
+if [[ $owned != "$(printf '%s\n' /usr/share/doc/poscompare \
+  /usr/share/doc/poscompare/examples)" ]]; then
   echo "the RPM owns these directories: ${owned//$'\n'/ }" >&2
+  exit 1
+fi
+# Its README is the one for the package's users: no build steps, no
+# pictures.
+rpm2cpio "$rpm" | (cd "$scratch" && cpio -id --quiet ./usr/share/doc/poscompare/README.md)
+if grep -n 'cmake\|!\[' "$scratch/usr/share/doc/poscompare/README.md"; then
+  echo "$rpm: its README.md is not for the package's users" >&2
   exit 1
 fi
 rpmlint -r packaging/poscompare.rpmlintrc "$srpm" "$rpm" | tee "$scratch/rpmlint"

@@ -1,7 +1,8 @@
 # Included by CMakeLists.txt: what cmake --install puts in place, which the
 # packages are made of too (packaging/build-deb, packaging/build-rpm): the
-# program, its manual page, and the licence, README.md and CHANGELOG.md in
-# the doc folder.
+# program, its manual page, the shell completions, and in the doc folder the
+# licence, CHANGELOG.md, a README for those who install the program rather
+# than build it, and the examples that the manual's EXAMPLES use.
 
 include(GNUInstallDirs)
 # CMake lists the files an install puts in place (install_manifest.txt), but
@@ -10,11 +11,23 @@ include(GNUInstallDirs)
 # the install's steps, lists the ones still missing.
 install(CODE "
   set(RECORD \"${PROJECT_BINARY_DIR}/install_directories.txt\")
-  set(DIRECTORIES \"${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${CMAKE_INSTALL_DOCDIR}\")
+  set(DIRECTORIES \"${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${CMAKE_INSTALL_DOCDIR}/examples\")
   include(\"${PROJECT_SOURCE_DIR}/packaging/record-directories.cmake\")")
 install(TARGETS poscompare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/poscompare.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
-  ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/examples/opening.pos
+  ${PROJECT_SOURCE_DIR}/examples/later.pos
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The README names where the install puts things, under the prefix that the
+# install is given, so it is written when the install runs.
+install(CODE "
+  set(CMAKE_INSTALL_FULL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  set(CMAKE_INSTALL_FULL_DOCDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/readme/package.md\"
+    \"${PROJECT_BINARY_DIR}/README.md\" @ONLY)")
+install(FILES ${PROJECT_BINARY_DIR}/README.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 include(${PROJECT_SOURCE_DIR}/packaging/completion.cmake)
