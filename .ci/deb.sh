@@ -87,7 +87,7 @@ if grep -n 'cmake\|!\[' "$readme"; then
   echo "$readme: the lines above are not for the package's users" >&2
   exit 1
 fi
-command=$(marked_block "$readme" report)
+command=$(doc_command "$readme" report)
 echo "+ $command"
 (cd / && bash -c "$command") | cmp - "$golden"
 man poscompare | grep -F 'poscompare - show two saved backgammon positions side by side'

@@ -13,17 +13,17 @@ start_stage() {
 }
 
 # doc_command FILE NAME: prints a command exactly as the document FILE
-# (README.md, CONTRIBUTING.md) gives it, so that CI runs the document's own
-# text: the fenced block right after the line "<!-- ci: NAME -->". Fails
-# unless there is exactly one.
+# (README.md, CONTRIBUTING.md, from the project folder; or a path from /)
+# gives it, so that CI runs the document's own text: the fenced block right
+# after the line "<!-- ci: NAME -->". Fails unless there is exactly one.
 doc_command() {
   awk -v mark="<!-- ci: $2 -->" '
     $0 == mark { marks++; wanted = 1; next }
-    wanted == 1 { wanted = /^```$/ ? 2 : 0; next }
+    wanted == 1 { wanted = /^```/ ? 2 : 0; next }
     wanted == 2 && /^```$/ { wanted = 0; found++; next }
     wanted == 2 { block = block $0 "\n" }
     END { if (marks != 1 || found != 1) exit 1; printf "%s", block }' \
-    "$project_dir/$1" || {
+    "$([[ $1 == /* ]] || printf '%s/' "$project_dir")$1" || {
     echo "$1 has no command marked \"<!-- ci: $2 -->\" right before a fenced block, or more than one" >&2
     return 1
   }
@@ -185,21 +185,4 @@ fenced_blocks() {
       previous = ""
       if (match($0, /^<!-- ci: [^ ]+ -->$/)) previous = substr($0, 10, length($0) - 13)
     }' "$1"
-}
-
-# marked_block FILE NAME: prints the fenced block of FILE that the marker
-# <!-- ci: NAME --> stands right before. Fails when there is none.
-marked_block() {
-  local dir number _ marker
-  dir=$(mktemp -d)
-  while read -r number _ marker; do
-    if [[ $marker == "$2" ]]; then
-      cat "$dir/$number"
-      rm -rf "$dir"
-      return 0
-    fi
-  done < <(fenced_blocks "$1" "$dir")
-  rm -rf "$dir"
-  echo "$1 has no block marked <!-- ci: $2 -->" >&2
-  return 1
 }

@@ -9,7 +9,7 @@ doc README.md test
 doc README.md run >build/readme-run.out
 ends_in_golden_report build/readme-run.out
 # README's sample report is what the run command printed, byte for byte.
-marked_block README.md sample >build/readme-sample.out
+doc_command README.md sample >build/readme-sample.out
 if ! tail -n "$(wc -l <build/readme-sample.out)" build/readme-run.out |
   cmp -s - build/readme-sample.out; then
   echo "README.md's sample report is not what its run command printed:" >&2
