@@ -1,7 +1,7 @@
 // poscompare FIRST SECOND: shows two backgammon position files side by side.
 #include <cstdio>
 
-#include "comparison.h"
+#include "run_comparison.h"
 #include "output_stream.h"
 #include "platform.h"
 

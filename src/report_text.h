@@ -3,7 +3,7 @@
 #ifndef POSCOMPARE_REPORT_TEXT_H_
 #define POSCOMPARE_REPORT_TEXT_H_
 
-#include "compare_report.h"
+#include "report_rows.h"
 #include "output_stream.h"
 
 // Writes each row as its own line to `out`, in one call each.

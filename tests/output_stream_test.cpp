@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "comparison.h"
+#include "run_comparison.h"
 #include "message_log.h"
 #include "position_file.h"
 #include "test_fixtures.h"

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "compare_report.h"
-#include "comparison.h"
+#include "report_rows.h"
+#include "run_comparison.h"
 #include "output_stream.h"
 #include "position_file.h"
 #include "terminal_text.h"

@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "comparison.h"
+#include "run_comparison.h"
 #include "output_stream.h"
 #include "platform.h"
 #include "position_file.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "comparison.h"
+#include "run_comparison.h"
 #include "message_log.h"
 #include "position_file.h"
 #include "test_fixtures.h"
@@ -110,7 +110,7 @@ struct GoldenCase {
   bool complete;
 };
 
-TEST(CompareReport, MatchesGoldenReports) {
+TEST(RunComparison, MatchesGoldenReports) {
   const std::string sample = encode_position(opening_position());
   const std::string later = encode_position(later_position());
   // 36 leading bytes, "Alice" and "Bob" with their length bytes and three
@@ -164,7 +164,7 @@ TEST(CompareReport, MatchesGoldenReports) {
   }
 }
 
-TEST(CompareReport, BytesBehindTheBoardChangeNothing) {
+TEST(RunComparison, BytesBehindTheBoardChangeNothing) {
   const std::string sample = encode_position(opening_position());
   const std::string later = encode_position(later_position());
   const Report plain = run_report(sample, later);
@@ -175,7 +175,7 @@ TEST(CompareReport, BytesBehindTheBoardChangeNothing) {
   EXPECT_EQ(padded.status, kExitComplete);
 }
 
-TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
+TEST(RunComparison, ReadErrorShowsTheSystemsReason) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows does not open a directory as a file";
 #else
@@ -193,7 +193,7 @@ TEST(CompareReport, ReadErrorShowsTheSystemsReason) {
 // A read error part way into a file: what came before it is shown, the rest
 // lacks, and the message gives the system's reason, or says "read error"
 // when the system gave none.
-TEST(CompareReport, ReadErrorAfterSomeBytes) {
+TEST(RunComparison, ReadErrorAfterSomeBytes) {
 #ifdef __GLIBC__
   const std::string later = encode_position(later_position());
   struct Case {
@@ -232,7 +232,7 @@ TEST(CompareReport, ReadErrorAfterSomeBytes) {
 // in the message, escaped on a terminal like any text from outside: for a
 // read that fails midway, after the report of what arrived, and for a file
 // that did not open, alone.
-TEST(CompareReport, SourceGivesItsOwnReason) {
+TEST(RunComparison, SourceGivesItsOwnReason) {
 #ifdef __GLIBC__
   const std::string later = encode_position(later_position());
   const char* const reason = "NotReadableError: gone\x1b[2J";
@@ -282,7 +282,7 @@ TEST(CompareReport, SourceGivesItsOwnReason) {
 
 // On a terminal, every byte of a text either shows as itself or in an
 // escape that cannot be mistaken for stored text.
-TEST(CompareReport, TextsEscapedForATerminal) {
+TEST(RunComparison, TextsEscapedForATerminal) {
   struct Case {
     std::string stored;
     std::string shown;
@@ -323,7 +323,7 @@ TEST(CompareReport, TextsEscapedForATerminal) {
 
 // The widest a text can be shown: every one of 255 bytes as "\xHH", in both
 // columns of two lines.
-TEST(CompareReport, LongestEscapedTextsStayWhole) {
+TEST(RunComparison, LongestEscapedTextsStayWhole) {
   std::string shown;
   for (int i = 0; i < 255; ++i) shown += "\\xff";
   const std::string bytes = encode_position(
@@ -339,7 +339,7 @@ TEST(CompareReport, LongestEscapedTextsStayWhole) {
 
 // File names in the header and in messages are escaped like texts, and only
 // on a terminal.
-TEST(CompareReport, NamesEscapedForATerminal) {
+TEST(RunComparison, NamesEscapedForATerminal) {
   const std::string sample = encode_position(opening_position());
   const char* name = "a\x1b]0;x\x07\t\xc3\xa9.pos";
   for (const TextDisplay display :
@@ -365,7 +365,7 @@ std::string with_second_missing(const std::string& line, bool board_row) {
 // Cuts a complete file at every length and compares it with itself: every
 // field the cut file holds whole matches, every other one shows "-", and the
 // message names the first field that is not whole.
-TEST(CompareReport, FileCutAtEveryLength) {
+TEST(RunComparison, FileCutAtEveryLength) {
   const std::string bytes = encode_position(later_position());
   const std::vector<std::size_t> ends = item_ends(later_position());
   ASSERT_EQ(ends.back(), bytes.size());
@@ -434,7 +434,7 @@ class RowRecorder final : public ReportRenderer {
   std::string first_texts;
 };
 
-TEST(CompareReport, RowsGoToASecondRendererAsShown) {
+TEST(RunComparison, RowsGoToASecondRendererAsShown) {
   const std::string later = encode_position(later_position());
   const std::string opening = encode_position(opening_position());
   // The second file lacks its last three board points and a byte of the

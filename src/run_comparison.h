@@ -1,10 +1,10 @@
 // One run of the program over two position files: the report, the messages
 // about the files, and the exit status. The command line, the page, the
 // fuzzer and the tests all run it.
-#ifndef POSCOMPARE_COMPARISON_H_
-#define POSCOMPARE_COMPARISON_H_
+#ifndef POSCOMPARE_RUN_COMPARISON_H_
+#define POSCOMPARE_RUN_COMPARISON_H_
 
-#include "compare_report.h"
+#include "report_rows.h"
 #include "output_stream.h"
 #include "position_file.h"
 
@@ -27,4 +27,4 @@ int run_comparison(PositionReader& first, PositionReader& second,
                    OutputStream& out, OutputStream& diagnostics,
                    ReportRenderer* rows = nullptr);
 
-#endif  // POSCOMPARE_COMPARISON_H_
+#endif  // POSCOMPARE_RUN_COMPARISON_H_

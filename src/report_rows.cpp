@@ -1,4 +1,4 @@
-#include "compare_report.h"
+#include "report_rows.h"
 
 namespace {
 

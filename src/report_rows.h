@@ -2,8 +2,8 @@
 // two names, then one row for each item of the layout with both files'
 // values of it. Renderers turn the rows into the text report or the page's
 // table.
-#ifndef POSCOMPARE_COMPARE_REPORT_H_
-#define POSCOMPARE_COMPARE_REPORT_H_
+#ifndef POSCOMPARE_REPORT_ROWS_H_
+#define POSCOMPARE_REPORT_ROWS_H_
 
 #include "position_file.h"
 
@@ -39,4 +39,4 @@ class ReportRenderer {
 void walk_report(PositionReader& first, PositionReader& second,
                  ReportRenderer& renderer);
 
-#endif  // POSCOMPARE_COMPARE_REPORT_H_
+#endif  // POSCOMPARE_REPORT_ROWS_H_

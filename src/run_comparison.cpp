@@ -1,4 +1,4 @@
-#include "comparison.h"
+#include "run_comparison.h"
 
 #include <initializer_list>
 
