@@ -59,16 +59,10 @@ void OutputLine::add_shown(const char* text) {
   const TerminalCharset charset = out_.display() == TextDisplay::kEscaped
                                       ? TerminalCharset::kUtf8
                                       : TerminalCharset::kOther;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  std::size_t available = std::strlen(text);
-  while (available > 0) {
-    const ShownCharacter shown = shown_character(bytes, available, charset);
-    make_room(shown.length);
-    std::memcpy(chars_ + length_, shown.chars, shown.length);
-    length_ += shown.length;
-    bytes += shown.consumed;
-    available -= shown.consumed;
-  }
+  show_text(text, std::strlen(text), charset,
+            [this](const ShownCharacter& shown) {
+              add(shown.chars, shown.length);
+            });
 }
 
 template <typename Unsigned>

@@ -47,4 +47,19 @@ ShownCharacter shown_character(
     const unsigned char* text, std::size_t available,
     TerminalCharset charset = TerminalCharset::kUtf8);
 
+// The `size` bytes at `text` as a terminal should show them: hands `add`
+// each character's ShownCharacter, in order. The one loop over a text that
+// every writer of shown text goes through.
+template <typename Add>
+void show_text(const char* text, std::size_t size, TerminalCharset charset,
+               Add&& add) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  while (size > 0) {
+    const ShownCharacter shown = shown_character(bytes, size, charset);
+    add(shown);
+    bytes += shown.consumed;
+    size -= shown.consumed;
+  }
+}
+
 #endif  // POSCOMPARE_TERMINAL_TEXT_H_

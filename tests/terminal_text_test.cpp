@@ -9,18 +9,17 @@ namespace {
 // Every character of `text` as a terminal is shown it.
 std::string shown_for_terminal(
     const std::string& text, TerminalCharset charset = TerminalCharset::kUtf8) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t available = text.size();
   std::string shown;
-  while (available > 0) {
-    const ShownCharacter character = shown_character(bytes, available, charset);
-    EXPECT_GE(character.consumed, 1u);
-    EXPECT_LE(character.consumed, available);
-    EXPECT_LE(character.length, sizeof character.chars);
-    shown.append(character.chars, character.length);
-    bytes += character.consumed;
-    available -= character.consumed;
-  }
+  std::size_t consumed = 0;
+  show_text(text.data(), text.size(), charset,
+            [&](const ShownCharacter& character) {
+              EXPECT_GE(character.consumed, 1u);
+              EXPECT_LE(character.length, sizeof character.chars);
+              consumed += character.consumed;
+              EXPECT_LE(consumed, text.size());
+              shown.append(character.chars, character.length);
+            });
+  EXPECT_EQ(consumed, text.size());
   return shown;
 }
 

@@ -34,15 +34,11 @@ struct Buffer {
 
 // `text` as a terminal shows it.
 std::string shown(const char* text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  std::size_t available = std::char_traits<char>::length(text);
   std::string result;
-  while (available > 0) {
-    const ShownCharacter character = shown_character(bytes, available);
-    result.append(character.chars, character.length);
-    bytes += character.consumed;
-    available -= character.consumed;
-  }
+  show_text(text, std::strlen(text), TerminalCharset::kUtf8,
+            [&result](const ShownCharacter& character) {
+              result.append(character.chars, character.length);
+            });
   return result;
 }
 
