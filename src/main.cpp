@@ -1,9 +1,9 @@
 // poscompare FIRST SECOND: shows two backgammon position files side by side.
 #include <cstdio>
 
-#include "run_comparison.h"
 #include "output_stream.h"
 #include "platform.h"
+#include "run_comparison.h"
 
 namespace {
 

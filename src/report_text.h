@@ -3,8 +3,8 @@
 #ifndef POSCOMPARE_REPORT_TEXT_H_
 #define POSCOMPARE_REPORT_TEXT_H_
 
-#include "report_rows.h"
 #include "output_stream.h"
+#include "report_rows.h"
 
 // Writes each row as its own line to `out`, in one call each.
 class TextReport final : public ReportRenderer {

@@ -4,9 +4,9 @@
 #ifndef POSCOMPARE_RUN_COMPARISON_H_
 #define POSCOMPARE_RUN_COMPARISON_H_
 
-#include "report_rows.h"
 #include "output_stream.h"
 #include "position_file.h"
+#include "report_rows.h"
 
 constexpr int kExitComplete = 0;  // both files complete, the report written
 constexpr int kExitTrouble = 1;   // a file or the output failed
