@@ -59,10 +59,9 @@ void OutputLine::add_shown(const char* text) {
   const TerminalCharset charset = out_.display() == TextDisplay::kEscaped
                                       ? TerminalCharset::kUtf8
                                       : TerminalCharset::kOther;
-  show_text(text, std::strlen(text), charset,
-            [this](const ShownCharacter& shown) {
-              add(shown.chars, shown.length);
-            });
+  show_text(
+      text, std::strlen(text), charset,
+      [this](const ShownCharacter& shown) { add(shown.chars, shown.length); });
 }
 
 template <typename Unsigned>

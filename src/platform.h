@@ -51,14 +51,6 @@ SystemReason describe(const SystemError& error, const char* fallback);
 // saved_system_error(), when it cannot be.
 std::FILE* open_for_reading(const char* name);
 
-#ifndef _WIN32
-// A stream that reads the `size` bytes at `bytes`, which must outlive it,
-// then ends; null when there is no memory for one. Windows' C library has
-// no stream on memory; what reads from memory (the page, the fuzzer) is
-// built for the other systems only.
-std::FILE* open_bytes(const unsigned char* bytes, std::size_t size);
-#endif
-
 // Whether `stream` goes to a terminal (on Windows, a console).
 bool is_terminal(std::FILE* stream);
 // Whether a terminal shows text as UTF-8. Elsewhere it is told by the

@@ -27,14 +27,6 @@ SystemReason describe(const SystemError& error, const char* fallback) {
 
 std::FILE* open_for_reading(const char* name) { return std::fopen(name, "rb"); }
 
-std::FILE* open_bytes(const unsigned char* bytes, std::size_t size) {
-  // fmemopen refuses a null buffer, and no bytes at all are no reason to
-  // have one; a stream opened for reading never writes to it.
-  static const char kNoBytes[1] = {};
-  const void* buffer = size > 0 ? static_cast<const void*>(bytes) : kNoBytes;
-  return fmemopen(const_cast<void*>(buffer), size, "rb");
-}
-
 bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
 // The first of these that is set and not empty decides; none at all is the

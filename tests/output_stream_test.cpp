@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "run_comparison.h"
 #include "message_log.h"
 #include "position_file.h"
+#include "run_comparison.h"
 #include "test_fixtures.h"
 
 namespace {

@@ -285,21 +285,23 @@ TEST(PositionReader, KeepsTheReasonAFileDidNotOpen) {
 // kilobyte, and no more is read behind the board: a pipe loses at most a
 // kilobyte behind it.
 TEST(PositionReader, ReadsAWholeFileWithOneReadOfAKilobyte) {
-#ifdef __GLIBC__
+#ifndef _WIN32
   PositionFixture position = later_position();
   set_texts(position, std::string(255, 'a'), std::string(255, 'b'),
             std::string(255, 'c'));
-  ScriptedSource source;
-  source.bytes = encode_position(position) + std::string(5000, 'z');
-  ASSERT_EQ(source.bytes.size(), 918u + 5000u);
+  const std::string bytes = encode_position(position) + std::string(5000, 'z');
+  ASSERT_EQ(bytes.size(), 918u + 5000u);
+  MemorySource source{bytes.data(), bytes.size()};
   {
-    PositionReader reader("cookie.pos", open_scripted(source));
+    PositionReader reader("cookie.pos", stream_of(source));
     for (int index = 0; index < kLayoutItems; ++index) reader.read_next_item();
     EXPECT_EQ(reader.stop().state, ReadState::kReading);
   }
-  EXPECT_EQ(source.asked, std::vector<std::size_t>{1024});
+  EXPECT_EQ(source.reads, 1u);
+  EXPECT_EQ(source.last_asked, 1024u);
 #else
-  GTEST_SKIP() << "needs the C library's fopencookie to watch the reads";
+  GTEST_SKIP() << "needs a memory source, which Windows' C library cannot "
+                  "make, to watch the reads";
 #endif
 }
 

@@ -1,3 +1,5 @@
+#include "run_comparison.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "run_comparison.h"
 #include "message_log.h"
 #include "position_file.h"
 #include "test_fixtures.h"
@@ -194,7 +195,7 @@ TEST(RunComparison, ReadErrorShowsTheSystemsReason) {
 // lacks, and the message gives the system's reason, or says "read error"
 // when the system gave none.
 TEST(RunComparison, ReadErrorAfterSomeBytes) {
-#ifdef __GLIBC__
+#ifndef _WIN32
   const std::string later = encode_position(later_position());
   struct Case {
     int error;
@@ -209,11 +210,8 @@ TEST(RunComparison, ReadErrorAfterSomeBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.diagnostics);
     // Version to Match score P2, and Player 1's length byte.
-    ScriptedSource source;
-    source.bytes = later.substr(0, 37);
-    source.fails = true;
-    source.error = c.error;
-    const Report report = run_report(stream_of(later), open_scripted(source));
+    MemorySource source{later.data(), 37, true, c.error};
+    const Report report = run_report(stream_of(later), stream_of(source));
     const std::vector<std::string> lines = split_lines(report.out);
     ASSERT_EQ(lines.size(), 53u);
     for (std::size_t line = 0; line <= 18; ++line)
@@ -224,7 +222,8 @@ TEST(RunComparison, ReadErrorAfterSomeBytes) {
     EXPECT_EQ(report.status, kExitTrouble);
   }
 #else
-  GTEST_SKIP() << "needs the C library's fopencookie to fail a read";
+  GTEST_SKIP() << "needs a memory source, which Windows' C library cannot "
+                  "make, to fail a read";
 #endif
 }
 
@@ -233,7 +232,7 @@ TEST(RunComparison, ReadErrorAfterSomeBytes) {
 // read that fails midway, after the report of what arrived, and for a file
 // that did not open, alone.
 TEST(RunComparison, SourceGivesItsOwnReason) {
-#ifdef __GLIBC__
+#ifndef _WIN32
   const std::string later = encode_position(later_position());
   const char* const reason = "NotReadableError: gone\x1b[2J";
   struct Case {
@@ -252,18 +251,14 @@ TEST(RunComparison, SourceGivesItsOwnReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.diagnostics);
-    ScriptedSource source;
-    source.bytes = later.substr(0, 37);
-    source.fails = true;
-    source.error = EIO;
+    MemorySource source{later.data(), 37, true, EIO};
     Capture out_capture;
     Capture diagnostics_capture;
     OutputStream out(out_capture.file(), "standard output", c.display);
     OutputStream diagnostics(diagnostics_capture.file(), "standard error",
                              c.display);
     PositionReader first("first.pos", stream_of(later));
-    PositionReader second("second.pos",
-                          c.opened ? open_scripted(source) : nullptr,
+    PositionReader second("second.pos", c.opened ? stream_of(source) : nullptr,
                           SystemError{ENOENT, 0}, reason);
     EXPECT_EQ(run_comparison(first, second, out, diagnostics), kExitTrouble);
     EXPECT_TRUE(diagnostics.close());
@@ -276,7 +271,8 @@ TEST(RunComparison, SourceGivesItsOwnReason) {
     EXPECT_EQ(diagnostics_capture.text(), c.diagnostics);
   }
 #else
-  GTEST_SKIP() << "needs the C library's fopencookie to fail a read";
+  GTEST_SKIP() << "needs a memory source, which Windows' C library cannot "
+                  "make, to fail a read";
 #endif
 }
 

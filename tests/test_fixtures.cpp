@@ -232,28 +232,9 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
-#ifdef __GLIBC__
-namespace {
-
-ssize_t read_scripted(void* cookie, char* buffer, std::size_t size) {
-  auto* source = static_cast<ScriptedSource*>(cookie);
-  source->asked.push_back(size);
-  if (source->offset == source->bytes.size() && source->fails) {
-    errno = source->error;
-    return -1;
-  }
-  const std::size_t count =
-      std::min(size, source->bytes.size() - source->offset);
-  std::memcpy(buffer, source->bytes.data() + source->offset, count);
-  source->offset += count;
-  return static_cast<ssize_t>(count);
-}
-
-}  // namespace
-
-std::FILE* open_scripted(ScriptedSource& source) {
-  std::FILE* file =
-      fopencookie(&source, "rb", {read_scripted, nullptr, nullptr, nullptr});
+#ifndef _WIN32
+std::FILE* stream_of(MemorySource& source) {
+  std::FILE* file = open_memory_source(source);
   if (file == nullptr) std::abort();
   return file;
 }

@@ -10,6 +10,10 @@
 
 #include "position_file.h"
 
+#ifndef _WIN32
+#include "memory_source.h"
+#endif
+
 // Every field as stored in the file, indexed like kFieldLayout. A short
 // field keeps its low 16 bits, so 0xffff stands for the bytes FF FF; board
 // values include the bias.
@@ -78,18 +82,10 @@ class Capture {
 
 std::string read_file(const std::string& path);
 
-#ifdef __GLIBC__
-// A file read through the C library's fopencookie: it hands out `bytes`,
-// then ends, or, with `fails`, fails with errno `error`. `asked` records
-// the size of each read the C library makes of it.
-struct ScriptedSource {
-  std::string bytes;
-  bool fails = false;
-  int error = 0;
-  std::size_t offset = 0;
-  std::vector<std::size_t> asked;
-};
-std::FILE* open_scripted(ScriptedSource& source);
+#ifndef _WIN32
+// A stream that reads `source`, which must outlive it; aborts when there
+// is no memory for one.
+std::FILE* stream_of(MemorySource& source);
 #endif
 
 #endif  // POSCOMPARE_TEST_FIXTURES_H_

@@ -19,10 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "report_rows.h"
-#include "run_comparison.h"
+#include "memory_source.h"
 #include "output_stream.h"
 #include "position_file.h"
+#include "report_rows.h"
+#include "run_comparison.h"
 #include "terminal_text.h"
 
 namespace {
@@ -94,33 +95,6 @@ class PageTable final : public ReportRenderer {
   std::vector<TableRow>& rows_;
 };
 
-// The bytes of a file that arrived in the page, and whether its reading
-// failed after them rather than ended.
-struct ArrivedBytes {
-  const unsigned char* bytes;
-  std::size_t size;
-  bool fails;
-  std::size_t offset = 0;
-};
-
-ssize_t read_arrived(void* cookie, char* buffer, std::size_t size) {
-  auto* file = static_cast<ArrivedBytes*>(cookie);
-  if (file->offset == file->size && file->fails) {
-    errno = EIO;
-    return -1;
-  }
-  const std::size_t count = std::min(size, file->size - file->offset);
-  std::memcpy(buffer, file->bytes + file->offset, count);
-  file->offset += count;
-  return static_cast<ssize_t>(count);
-}
-
-// A stream that reads the bytes, then ends or fails; `file` must outlive
-// it. Null when there is no memory.
-std::FILE* open_arrived(ArrivedBytes& file) {
-  return fopencookie(&file, "rb", {read_arrived, nullptr, nullptr, nullptr});
-}
-
 }  // namespace
 
 // What one call gives the page, until it hands it to poscompare_free.
@@ -184,14 +158,19 @@ EMSCRIPTEN_KEEPALIVE PageResult* poscompare_compare(
   OutputStream out(report, "standard output", TextDisplay::kAsStored);
   OutputStream diagnostics(messages, "standard error", TextDisplay::kEscaped);
   PageTable table(result->rows);
-  ArrivedBytes first_bytes{first, first_size, first_reason != nullptr};
-  ArrivedBytes second_bytes{second, second_size, second_reason != nullptr};
+  // A file whose reading failed fails after the bytes that arrived; the
+  // message gives the browser's reason, not this one.
+  MemorySource first_source{first, first_size, first_reason != nullptr, EIO};
+  MemorySource second_source{second, second_size, second_reason != nullptr,
+                             EIO};
   PositionReader first_reader(
-      first_name, first_opened != 0 ? open_arrived(first_bytes) : nullptr, {},
+      first_name,
+      first_opened != 0 ? open_memory_source(first_source) : nullptr, {},
       first_reason);
   PositionReader second_reader(
-      second_name, second_opened != 0 ? open_arrived(second_bytes) : nullptr,
-      {}, second_reason);
+      second_name,
+      second_opened != 0 ? open_memory_source(second_source) : nullptr, {},
+      second_reason);
   result->status =
       run_comparison(first_reader, second_reader, out, diagnostics, &table);
   if (!diagnostics.close()) result->status = kExitTrouble;

@@ -11,10 +11,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "run_comparison.h"
+#include "memory_source.h"
 #include "output_stream.h"
-#include "platform.h"
 #include "position_file.h"
+#include "run_comparison.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ bool is_complete(const std::uint8_t* data, std::size_t size) {
   return length != 0 && size >= length;
 }
 
-std::FILE* memory_input(const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = open_bytes(data, size);
+std::FILE* memory_input(MemorySource& source) {
+  std::FILE* file = open_memory_source(source);
   if (file == nullptr) std::abort();
   return file;
 }
@@ -131,8 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                    display);
   OutputStream diagnostics(memory_output(&diagnostics_text, &diagnostics_size),
                            "standard error", display);
-  PositionReader first("first\x1b.pos", memory_input(data, first_size));
-  PositionReader second("second.pos", memory_input(second_data, second_size));
+  MemorySource first_source{data, first_size};
+  MemorySource second_source{second_data, second_size};
+  PositionReader first("first\x1b.pos", memory_input(first_source));
+  PositionReader second("second.pos", memory_input(second_source));
   RowChecker rows;
   const bool complete =
       run_comparison(first, second, out, diagnostics, &rows) == kExitComplete;
