@@ -55,12 +55,8 @@ class OutputStream {
   SystemError error_;
 };
 
-// Room for the longest line of the report, and for a message that names a
-// file by a long path.
-constexpr std::size_t kLineCapacity = std::size_t{16} * 1024;
-
-// One line of output, put together here and handed to its stream with one
-// call, so that on an unbuffered stream a line is one write to the system.
+// One line of output, of up to kLineCapacity bytes, put together here and
+// handed to its stream with one call, so that on an unbuffered stream a line is one write to the system.
 // The line is formatted by hand, numbers included, rather than through
 // printf: bench/run's instruction targets for a whole run depend on it.
 class OutputLine {

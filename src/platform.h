@@ -62,8 +62,11 @@ bool terminal_shows_utf8();
 // ones, so that each write to it must end on a whole character.
 bool terminal_takes_whole_characters();
 
-// Room for the longest line the program writes in one call (kLineCapacity).
-constexpr std::size_t kTerminalBufferSize = std::size_t{16} * 1024;
+// Room for the longest line the program writes in one call: the longest
+// report line, and a message that names a file by a long path. A
+// terminal's stream has a buffer of this size, so that a line goes to it
+// in one write.
+constexpr std::size_t kLineCapacity = std::size_t{16} * 1024;
 
 // The program's arguments in UTF-8 whatever the system gives, and the
 // terminal made ready for the program's output, for as long as it lives.
@@ -94,7 +97,7 @@ class CommandLine {
   unsigned console_code_page_ = 0;  // to give back to the console, or 0
 #else
   // Standard output's on a terminal; it must be closed before this goes.
-  char terminal_buffer_[kTerminalBufferSize];
+  char terminal_buffer_[kLineCapacity];
 #endif
 };
 

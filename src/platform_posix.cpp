@@ -11,9 +11,6 @@
 #include "platform.h"
 #include "terminal_text.h"
 
-static_assert(kTerminalBufferSize >= kLineCapacity,
-              "a line goes to a terminal in one write");
-
 SystemReason describe(const SystemError& error, const char* fallback) {
   SystemReason reason;
   const char* text =

@@ -140,11 +140,22 @@ constexpr int fixed_file_bytes() {
 constexpr int kFixedFileBytes = fixed_file_bytes();
 static_assert(kFixedFileBytes == 153, "the layout lost or gained a field");
 
+constexpr int counted_texts() {
+  int texts = 0;
+  for (const FieldLayout& field : kFieldLayout)
+    if (field.encoding == FieldEncoding::kCountedText) ++texts;
+  return texts;
+}
+// The longest file there is: reading stops at the end of the board, and a
+// file whose texts are all of the longest length ends there.
+constexpr int kLongestFileBytes =
+    kFixedFileBytes + counted_texts() * kMaxTextLength;
+
 // Room for a whole file with its longest texts, so that one read from the
 // system usually brings in all of it; no bigger, since from a pipe up to
 // this much behind the board is read and lost.
 constexpr int kReadBufferSize = 1024;
-static_assert(kReadBufferSize >= kFixedFileBytes + 3 * kMaxTextLength,
+static_assert(kReadBufferSize >= kLongestFileBytes,
               "a whole file fits the read buffer");
 
 struct BoardPoint {

@@ -130,11 +130,8 @@ EMSCRIPTEN_KEEPALIVE void* poscompare_alloc(std::size_t size) {
 }
 EMSCRIPTEN_KEEPALIVE void poscompare_release(void* bytes) { std::free(bytes); }
 
-// No longer file can give another report: reading stops at the end of the
-// board, and a file whose three texts are 255 bytes each ends there.
-EMSCRIPTEN_KEEPALIVE int poscompare_longest_file() {
-  return kFixedFileBytes + 3 * kMaxTextLength;
-}
+// No longer file can give another report.
+EMSCRIPTEN_KEEPALIVE int poscompare_longest_file() { return kLongestFileBytes; }
 
 // The comparison of two files as the page read them, each named `name`:
 // `size` bytes at `bytes`, then the file's end or, with a `reason` (the

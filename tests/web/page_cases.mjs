@@ -31,10 +31,16 @@ const nativeProgram = path.resolve(
     process.env.POSCOMPARE ?? path.join(root, 'build/poscompare'));
 
 // Position files, made from the layout at the top of src/position_file.h:
-// 18 short fields, the counted texts Player 1 and Player 2, 3 short fields,
-// the counted text Last move, Die 1 and Die 2, then 26 board points of two
-// short fields each, stored with a bias of 20. Short fields are 16-bit
-// little-endian; a counted text is a length byte and its bytes.
+// kHeadFields short fields, the counted texts Player 1 and Player 2, 3 short
+// fields, the counted text Last move, Die 1 and Die 2, then kBoardPoints
+// board points of two short fields each, stored with a bias of kBoardBias.
+// Short fields are 16-bit little-endian; a counted text is a length byte and
+// its bytes.
+const kHeadFields = 18;
+const kBoardPoints = 26;
+const kBoardBias = 20;
+const kFields = kHeadFields + 2 + 3 + 1 + 2;
+
 function encodePosition({head, player1, player2, middle, lastMove, dice, board}) {
   const bytes = [];
   const short = (value) => bytes.push(value & 0xff, (value >> 8) & 0xff);
@@ -43,30 +49,30 @@ function encodePosition({head, player1, player2, middle, lastMove, dice, board})
     assert.ok(chars.length <= 255);
     bytes.push(chars.length, ...chars);
   };
-  assert.equal(head.length, 18);
+  assert.equal(head.length, kHeadFields);
   head.forEach(short);
   text(player1);
   text(player2);
   middle.forEach(short);
   text(lastMove);
   dice.forEach(short);
-  assert.equal(board.length, 26);
+  assert.equal(board.length, kBoardPoints);
   for (const [first, second] of board) {
-    short(first + 20);
-    short(second + 20);
+    short(first + kBoardBias);
+    short(second + kBoardBias);
   }
   return Buffer.from(bytes);
 }
 
 function plainPosition(changes = {}) {
   return {
-    head: Array.from({length: 18}, (_, i) => i),
+    head: Array.from({length: kHeadFields}, (_, i) => i),
     player1: 'Ann',
     player2: 'Ben',
     middle: [0, 1, 0],
     lastMove: '24/18',
     dice: [6, 1],
-    board: Array.from({length: 26}, (_, i) => [i % 3, -(i % 2)]),
+    board: Array.from({length: kBoardPoints}, (_, i) => [i % 3, -(i % 2)]),
     ...changes,
   };
 }
@@ -108,7 +114,7 @@ function valuesOfPlainReport(report) {
       const [label, first, second] = line.split(/\t+/);
       return [label.replace(/:$/, ''), first, second];
     }
-    return [String(index - 26), ...line.replace('|', ' ').trim().split(/ +/)];
+    return [String(index - kFields), ...line.replace('|', ' ').trim().split(/ +/)];
   });
   return {names: [firstName, secondName], rows};
 }
@@ -307,12 +313,12 @@ export function pageSuite(engine) {
           text: cell.textContent,
           heads: cell.getAttribute('headers').split(' ').map((id) => document.getElementById(id).textContent),
         })));
-        // 26 fields of two values and 26 points of four.
-        assert.equal(cells.length, 26 * 2 + 26 * 4);
+        // Each field's two values and each point's four.
+        assert.equal(cells.length, kFields * 2 + kBoardPoints * 4);
         assert.deepEqual(cells[0], {text: '1', heads: ['Version', 'opening.pos']});
         assert.deepEqual(cells[3], {text: '0', heads: ['Use caution', 'later.pos']});
         // Point 1: 0 2 | 0 2.
-        assert.deepEqual(cells.slice(52 + 4, 52 + 8), [
+        assert.deepEqual(cells.slice(kFields * 2 + 4, kFields * 2 + 8), [
           {text: '0', heads: ['1', 'opening.pos', 'first value']},
           {text: '2', heads: ['1', 'opening.pos', 'second value']},
           {text: '0', heads: ['1', 'later.pos', 'first value']},
