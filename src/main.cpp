@@ -10,11 +10,13 @@ namespace {
 // Standard output and standard error, shown as the stream they go to needs.
 // The environment chooses only how a terminal shows text.
 OutputStream output_for(std::FILE* stream, const char* name, bool terminal) {
-  if (!terminal) return OutputStream(stream, name, TextDisplay::kAsStored);
+  if (!terminal)
+    return OutputStream(stream, name, TextDisplay::kAsStored,
+                        FileCloser::kProcess);
   return OutputStream(stream, name,
                       terminal_shows_utf8() ? TextDisplay::kEscaped
                                             : TextDisplay::kEscapedAscii,
-                      terminal_takes_whole_characters());
+                      FileCloser::kProcess, terminal_takes_whole_characters());
 }
 
 void write_usage(OutputStream& out, const char* program) {

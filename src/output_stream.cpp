@@ -6,11 +6,18 @@
 #include "terminal_text.h"
 
 OutputStream::OutputStream(std::FILE* file, const char* name,
-                           TextDisplay display, bool flush_each_write)
+                           TextDisplay display, FileCloser closer,
+                           bool flush_each_write)
     : file_(file),
       name_(name),
       display_(display),
+      closer_(closer),
       flush_each_write_(flush_each_write) {}
+
+// Whoever wanted to know whether anything was lost called close() first.
+OutputStream::~OutputStream() {
+  if (closer_ == FileCloser::kStream && file_ != nullptr) (void)close();
+}
 
 // A failed flush on a line-buffered or unbuffered stream may leave the call
 // that caused it returning success; only the stream's error flag, read at

@@ -18,6 +18,13 @@ enum class TextDisplay {
   kEscapedAscii,
 };
 
+// Who closes a stream's file if close() was not called.
+enum class FileCloser {
+  kStream,   // the OutputStream, as it goes: a file made for it
+  kProcess,  // the C library, at exit: a standard stream, which the program
+             // may still write to after the OutputStream has gone
+};
+
 // A stream the program writes to. The first call that fails is remembered
 // with the system's reason, and nothing more is written after it.
 class OutputStream {
@@ -26,7 +33,9 @@ class OutputStream {
   // `flush_each_write`, each write is flushed at once, so that the stream's
   // buffer never holds part of a character when it fills.
   OutputStream(std::FILE* file, const char* name, TextDisplay display,
+               FileCloser closer = FileCloser::kStream,
                bool flush_each_write = false);
+  ~OutputStream();
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
@@ -50,15 +59,17 @@ class OutputStream {
   std::FILE* file_;
   const char* name_;
   TextDisplay display_;
+  FileCloser closer_;
   bool flush_each_write_;
   bool failed_ = false;
   SystemError error_;
 };
 
 // One line of output, of up to kLineCapacity bytes, put together here and
-// handed to its stream with one call, so that on an unbuffered stream a line is one write to the system.
-// The line is formatted by hand, numbers included, rather than through
-// printf: bench/run's instruction targets for a whole run depend on it.
+// handed to its stream with one call, so that on an unbuffered stream a line is
+// one write to the system. The line is formatted by hand, numbers included,
+// rather than through printf: bench/run's instruction targets for a whole run
+// depend on it.
 class OutputLine {
  public:
   // The characters are left unset: only those added are ever written.

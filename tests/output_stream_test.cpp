@@ -187,7 +187,7 @@ TEST(OutputStream, LongNameGoesOutInWholeCharacters) {
     std::vector<char> buffer(std::size_t{1} << 16);
     OutputStream out(open_sink(sink, _IOFBF, buffer.data(), buffer.size()),
                      "standard output", TextDisplay::kEscaped,
-                     flush_each_write);
+                     FileCloser::kStream, flush_each_write);
     OutputLine line(out);
     line.add("\t\t");
     line.add_shown(name.c_str());
@@ -348,6 +348,40 @@ TEST(OutputStream, FilesClosedBeforeStandardOutput) {
     EXPECT_EQ(closes, wanted);
     EXPECT_TRUE(diagnostics.close());
   }
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to see the closes";
+#endif
+}
+
+// A file made for the stream is closed as the stream goes, its bytes
+// flushed, unless close() came first; a standard stream is left to the C
+// library.
+TEST(OutputStream, ClosesItsOwnFileAsItGoes) {
+#ifdef __GLIBC__
+  std::vector<std::string> closes;
+  Sink owned;
+  Sink closed;
+  Sink standard;
+  owned.name = "owned";
+  closed.name = "closed";
+  standard.name = "standard";
+  for (Sink* sink : {&owned, &closed, &standard}) sink->closes = &closes;
+  std::FILE* standard_file = open_sink(standard, _IOFBF);
+  {
+    OutputStream out(open_sink(owned, _IOFBF), "owned", TextDisplay::kAsStored);
+    OutputStream early(open_sink(closed, _IOFBF), "closed",
+                       TextDisplay::kAsStored);
+    OutputStream kept(standard_file, "standard", TextDisplay::kAsStored,
+                      FileCloser::kProcess);
+    OutputLine line(out);
+    line.add("written\n");
+    line.write();
+    EXPECT_TRUE(early.close());
+  }
+  EXPECT_EQ(closes, (std::vector<std::string>{"closed", "owned"}));
+  EXPECT_EQ(owned.writes, std::vector<std::string>{"written\n"});
+  EXPECT_EQ(std::fclose(standard_file), 0);
+  EXPECT_EQ(closes.back(), "standard");
 #else
   GTEST_SKIP() << "needs the C library's fopencookie to see the closes";
 #endif

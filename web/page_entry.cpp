@@ -170,7 +170,6 @@ EMSCRIPTEN_KEEPALIVE PageResult* poscompare_compare(
       second_reason);
   result->status =
       run_comparison(first_reader, second_reader, out, diagnostics, &table);
-  if (!diagnostics.close()) result->status = kExitTrouble;
   return result;
 }
 
