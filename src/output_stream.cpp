@@ -1,5 +1,6 @@
 #include "output_stream.h"
 
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -71,33 +72,23 @@ void OutputLine::add_shown(const char* text) {
       [this](const ShownCharacter& shown) { add(shown.chars, shown.length); });
 }
 
-template <typename Unsigned>
-void OutputLine::add_magnitude(Unsigned magnitude, bool negative,
-                               std::size_t width) {
+template <typename Number>
+void OutputLine::add_formatted(Number value, std::size_t width) {
   // The sign and every digit of the widest number.
-  char reversed[std::numeric_limits<Unsigned>::digits10 + 2];
-  std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (negative) reversed[count++] = '-';
+  char digits[std::numeric_limits<Number>::digits10 + 2];
+  const std::to_chars_result end =
+      std::to_chars(digits, digits + sizeof digits, value);
+  const auto count = static_cast<std::size_t>(end.ptr - digits);
   for (std::size_t pad = count; pad < width; ++pad) add(' ');
-  while (count > 0) add(reversed[--count]);
+  add(digits, count);
 }
 
-// Numbers of a report line are ints; only a message counts bytes in a long
-// long, and the narrower one is the quicker.
 void OutputLine::add_number(int value, std::size_t width) {
-  add_magnitude(value < 0 ? 0U - static_cast<unsigned>(value)
-                          : static_cast<unsigned>(value),
-                value < 0, width);
+  add_formatted(value, width);
 }
 
 void OutputLine::add_number(long long value, std::size_t width) {
-  add_magnitude(value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                          : static_cast<unsigned long long>(value),
-                value < 0, width);
+  add_formatted(value, width);
 }
 
 void OutputLine::add_right_aligned(const char* text, std::size_t width) {

@@ -66,10 +66,8 @@ class OutputStream {
 };
 
 // One line of output, of up to kLineCapacity bytes, put together here and
-// handed to its stream with one call, so that on an unbuffered stream a line is
-// one write to the system. The line is formatted by hand, numbers included,
-// rather than through printf: bench/run's instruction targets for a whole run
-// depend on it.
+// handed to its stream with one call, so that on an unbuffered stream a
+// line is one write to the system.
 class OutputLine {
  public:
   // The characters are left unset: only those added are ever written.
@@ -106,8 +104,8 @@ class OutputLine {
   void write();
 
  private:
-  template <typename Unsigned>
-  void add_magnitude(Unsigned magnitude, bool negative, std::size_t width);
+  template <typename Number>
+  void add_formatted(Number value, std::size_t width);
   // Only a long name fills a line; every other line has room by its size.
   void make_room(std::size_t count) {
     if (sizeof chars_ - length_ < count) write();
