@@ -38,39 +38,13 @@ static_assert(kFieldLineSize <= kLineCapacity && kBoardRowSize <= kLineCapacity,
 
 // A field line's start: its label, a colon, and the tabs to the values,
 // which start at the second tab stop, so a label that ends before the
-// first one takes two tabs. Made for every field before the program runs.
-struct FieldLineStart {
-  char chars[kLongestLabel + 3] = {};
-  std::size_t length = 0;
-};
-
-constexpr FieldLineStart field_line_start(const char* label) {
-  FieldLineStart start;
-  for (; *label != '\0'; ++label) start.chars[start.length++] = *label;
-  start.chars[start.length++] = ':';
-  if (start.length < kTabWidth) start.chars[start.length++] = '\t';
-  start.chars[start.length++] = '\t';
-  return start;
-}
-
-struct FieldLineStarts {
-  FieldLineStart fields[kFieldCount];
-};
-
-constexpr FieldLineStarts field_line_starts() {
-  FieldLineStarts starts;
-  for (int field = 0; field < kFieldCount; ++field)
-    starts.fields[field] = field_line_start(kFieldLayout[field].label);
-  return starts;
-}
-constexpr FieldLineStarts kFieldLineStarts = field_line_starts();
-static_assert(kFieldLineStarts.fields[0].length == sizeof "Version:\t" - 1 &&
-                  kFieldLineStarts.fields[14].length == sizeof "Level:\t\t" - 1,
-              "a short label takes two tabs, a long one one");
-
+// first one takes two tabs.
 void start_field_line(OutputLine& line, const LayoutItem& item) {
-  const FieldLineStart& start = kFieldLineStarts.fields[item.index];
-  line.add(start.chars, start.length);
+  const std::size_t length = label_length(item.label);
+  line.add(item.label, length);
+  line.add(':');
+  if (length + 1 < kTabWidth) line.add('\t');
+  line.add('\t');
 }
 
 void add_number(OutputLine& line, const std::optional<int>& number,
