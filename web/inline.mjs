@@ -1,21 +1,23 @@
 // Puts the page together into one file: the style, the compiled module and
-// the page's script inline, and a Content-Security-Policy that allows those
+// the page's scripts inline, and a Content-Security-Policy that allows those
 // two inline elements, by their hashes, and compiling WebAssembly, and
-// nothing else: no request of any kind.
+// nothing else: no request of any kind. The page's scripts go in one
+// function of their own, in the order given, so that they share their
+// names with each other and with nothing else.
 //
-// usage: node inline.mjs PAGE.html PAGE.css MODULE.js PAGE.js OUT.html
+// usage: node inline.mjs PAGE.html PAGE.css MODULE.js OUT.html SCRIPT.js...
 import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 
-const [page, style, module, script, out] = process.argv.slice(2);
-if (out === undefined) {
+const [page, style, module, out, ...scripts] = process.argv.slice(2);
+if (scripts.length === 0) {
   console.error(
-      'usage: node inline.mjs PAGE.html PAGE.css MODULE.js PAGE.js OUT.html');
+      'usage: node inline.mjs PAGE.html PAGE.css MODULE.js OUT.html SCRIPT.js...');
   process.exit(2);
 }
 const read = (file) => readFileSync(file, 'utf8');
 const css = read(style);
-const js = `${read(module)}\n${read(script)}`;
+const js = `${read(module)}\n(() => {\n'use strict';\n${scripts.map(read).join('\n')}})();\n`;
 // Inline, either would end its element early.
 if (/<\/script|<!--/i.test(js) || /<\/style/i.test(css)) {
   console.error('inline.mjs: a script or style would end its element early');

@@ -1,23 +1,26 @@
 // The page's way into the program: one comparison of two position files
 // held in memory, as the command line runs it for two files of these names.
-// It gives the page, from one pass over the files, the report's rows with
-// their texts and names as a terminal shows them (for the table), the report
-// as the command line writes it to a file (for the download), the messages
-// as a terminal shows them, and the status. The page calls the functions
-// below, and nothing else; each is exported by being marked here.
+// One call gives the page, from one pass over the files, a PageResult: the
+// status, the report as the command line writes it to a file (for the
+// download), the messages as a terminal shows them, and the report's rows
+// as data, with their texts and names as a terminal shows them (for the
+// table). The page reads the result in place (web/model.js) and hands it
+// back to poscompare_free. It calls the functions below, and nothing else;
+// each is exported by being marked here.
+//
+// Memory that runs out aborts the module (emscripten's ABORTING_MALLOC,
+// on without memory growth): no allocation here returns null.
 #include <emscripten/emscripten.h>
-#include <sys/types.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
+#include <type_traits>
 
 #include "memory_source.h"
 #include "output_stream.h"
@@ -26,100 +29,133 @@
 #include "run_comparison.h"
 #include "terminal_text.h"
 
-namespace {
+// The result's layout, which web/model.js reads word by word: every member
+// is a 32-bit word, a pointer or a size on wasm32, or a struct of them.
 
-struct Buffer {
+// Bytes of the result's own.
+struct PageBuffer {
   char* bytes = nullptr;
   std::size_t size = 0;
 };
 
-// `text` as a terminal shows it.
-std::string shown(const char* text) {
-  std::string result;
-  show_text(text, std::strlen(text), TerminalCharset::kUtf8,
-            [&result](const ShownCharacter& character) {
-              result.append(character.chars, character.length);
-            });
-  return result;
-}
-
-std::string shown(const std::optional<int>& number) {
-  return number ? std::to_string(*number) : std::string(kMissingValue);
-}
-
-// One row of the page's table: the header (the two names), a field (its
-// label and the two values) or a board point (the first file's two values,
-// then the second file's).
-struct TableRow {
-  int board_point;  // -1 for the header and the fields
-  std::vector<std::string> cells;
+// A text in PageResult::texts, UTF-8.
+struct PageText {
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
 };
 
-class PageTable final : public ReportRenderer {
- public:
-  explicit PageTable(std::vector<TableRow>& rows) : rows_(rows) {}
-
-  void header(const char* first_name, const char* second_name) override {
-    rows_.push_back({-1, {shown(first_name), shown(second_name)}});
-  }
-
-  void row(const ReportRow& row) override {
-    TableRow table_row{row.item.board_point, {}};
-    std::vector<std::string>& cells = table_row.cells;
-    switch (row.item.encoding) {
-      case FieldEncoding::kShortField:
-        cells = {row.item.label, shown(row.first.number),
-                 shown(row.second.number)};
-        break;
-      case FieldEncoding::kCountedText:
-        cells = {
-            row.item.label,
-            row.first.text ? shown(row.first.text->chars) : kMissingValue,
-            row.second.text ? shown(row.second.text->chars) : kMissingValue};
-        break;
-      case FieldEncoding::kBoardPoint:
-        for (const ItemValue* value : {&row.first, &row.second}) {
-          cells.push_back(shown(value->point
-                                    ? std::optional<int>(value->point->first)
-                                    : std::nullopt));
-          cells.push_back(shown(value->point
-                                    ? std::optional<int>(value->point->second)
-                                    : std::nullopt));
-        }
-        break;
-    }
-    rows_.push_back(std::move(table_row));
-  }
-
- private:
-  std::vector<TableRow>& rows_;
+enum PageRowKind : std::int32_t {
+  kPageShortField = 0,
+  kPageText = 1,
+  kPageBoardPoint = 2,
 };
 
-}  // namespace
+// One file's value of a row: a short field's number, a board point's two
+// numbers, or a text as a terminal shows it; none of them when the file
+// lacks it.
+struct PageValue {
+  std::int32_t present = 0;
+  std::int32_t numbers[2] = {};
+  PageText text;
+};
 
-// What one call gives the page, until it hands it to poscompare_free.
+struct PageRow {
+  std::int32_t kind = kPageShortField;  // a PageRowKind
+  std::int32_t board_point = -1;        // 0 to 25, or -1 for a field
+  PageText label;                       // a field's, or empty
+  PageValue values[2];                  // the first file's, the second's
+};
+
 struct PageResult {
-  int status = kExitTrouble;
-  Buffer report;    // as the command line writes it to a file
-  Buffer messages;  // as a terminal shows them
-  std::vector<TableRow> rows;
+  std::int32_t status = kExitTrouble;
+  PageBuffer report;      // as the command line writes it to a file
+  PageBuffer messages;    // as a terminal shows them
+  PageBuffer texts;       // every PageText below, one after another
+  PageText names[2];      // the two files' names, as a terminal shows them
+  std::int32_t rows = 0;  // kLayoutItems, or 0 when there is no report
+  PageRow row[kLayoutItems];
 };
+
+static_assert(std::is_standard_layout<PageResult>::value &&
+                  sizeof(void*) == 4 && sizeof(PageValue) == 5 * 4 &&
+                  sizeof(PageRow) == 14 * 4 &&
+                  sizeof(PageResult) == (12 + 14 * kLayoutItems) * 4,
+              "web/model.js reads the result word by word");
 
 namespace {
 
-const TableRow* row_of(const PageResult* result, int row) {
-  return row >= 0 && static_cast<std::size_t>(row) < result->rows.size()
-             ? &result->rows[static_cast<std::size_t>(row)]
-             : nullptr;
-}
+// The report's rows into a PageResult, each text as a terminal shows it.
+class PageTable final : public ReportRenderer {
+ public:
+  explicit PageTable(PageResult& result) : result_(result) {}
 
-const std::string* cell_of(const PageResult* result, int row, int cell) {
-  const TableRow* table_row = row_of(result, row);
-  return table_row != nullptr && cell >= 0 &&
-                 static_cast<std::size_t>(cell) < table_row->cells.size()
-             ? &table_row->cells[static_cast<std::size_t>(cell)]
-             : nullptr;
-}
+  void header(const char* first_name, const char* second_name) override {
+    result_.names[0] = shown(first_name);
+    result_.names[1] = shown(second_name);
+  }
+
+  void row(const ReportRow& row) override {
+    PageRow& page_row = result_.row[result_.rows++];
+    page_row.board_point = row.item.board_point;
+    const ItemValue* values[] = {&row.first, &row.second};
+    switch (row.item.encoding) {
+      case FieldEncoding::kShortField:
+        page_row.kind = kPageShortField;
+        page_row.label = added(row.item.label);
+        for (int file = 0; file < 2; ++file) {
+          const std::optional<int>& number = values[file]->number;
+          page_row.values[file].present = number.has_value();
+          page_row.values[file].numbers[0] = number.value_or(0);
+        }
+        break;
+      case FieldEncoding::kCountedText:
+        page_row.kind = kPageText;
+        page_row.label = added(row.item.label);
+        for (int file = 0; file < 2; ++file) {
+          const std::optional<CountedText>& text = values[file]->text;
+          page_row.values[file].present = text.has_value();
+          if (text) page_row.values[file].text = shown(text->chars);
+        }
+        break;
+      case FieldEncoding::kBoardPoint:
+        page_row.kind = kPageBoardPoint;
+        for (int file = 0; file < 2; ++file) {
+          const std::optional<BoardPoint>& point = values[file]->point;
+          if (point)
+            page_row.values[file] = {1, {point->first, point->second}, {}};
+        }
+        break;
+    }
+  }
+
+  // Hands the texts to the result.
+  void finish() {
+    result_.texts.size = texts_.size();
+    result_.texts.bytes = static_cast<char*>(std::malloc(texts_.size() + 1));
+    std::memcpy(result_.texts.bytes, texts_.data(), texts_.size());
+  }
+
+ private:
+  PageText added(const char* text) {
+    PageText added{static_cast<std::uint32_t>(texts_.size()), 0};
+    texts_ += text;
+    added.size = static_cast<std::uint32_t>(texts_.size()) - added.offset;
+    return added;
+  }
+
+  PageText shown(const char* text) {
+    PageText added{static_cast<std::uint32_t>(texts_.size()), 0};
+    show_text(text, std::strlen(text), TerminalCharset::kUtf8,
+              [this](const ShownCharacter& character) {
+                texts_.append(character.chars, character.length);
+              });
+    added.size = static_cast<std::uint32_t>(texts_.size()) - added.offset;
+    return added;
+  }
+
+  PageResult& result_;
+  std::string texts_;
+};
 
 }  // namespace
 
@@ -136,93 +172,46 @@ EMSCRIPTEN_KEEPALIVE int poscompare_longest_file() { return kLongestFileBytes; }
 // The comparison of two files as the page read them, each named `name`:
 // `size` bytes at `bytes`, then the file's end or, with a `reason` (the
 // browser's words), a failure for that reason, after those bytes when
-// `opened`, else at the file's open. Null when there is no memory.
+// `opened`, else at the file's open.
 EMSCRIPTEN_KEEPALIVE PageResult* poscompare_compare(
     const char* first_name, const unsigned char* first, std::size_t first_size,
     const char* first_reason, int first_opened, const char* second_name,
     const unsigned char* second, std::size_t second_size,
     const char* second_reason, int second_opened) {
   auto* result = new PageResult;
-  std::FILE* report =
-      open_memstream(&result->report.bytes, &result->report.size);
-  std::FILE* messages =
-      open_memstream(&result->messages.bytes, &result->messages.size);
-  if (report == nullptr || messages == nullptr) {
-    if (report != nullptr) (void)std::fclose(report);
-    if (messages != nullptr) (void)std::fclose(messages);
-    return result;
+  PageTable table(*result);
+  {
+    // Both closed as they go, which completes their bytes.
+    OutputStream out(
+        open_memstream(&result->report.bytes, &result->report.size),
+        "standard output", TextDisplay::kAsStored);
+    OutputStream diagnostics(
+        open_memstream(&result->messages.bytes, &result->messages.size),
+        "standard error", TextDisplay::kEscaped);
+    // A file whose reading failed fails after the bytes that arrived; the
+    // message gives the browser's reason, not this one.
+    MemorySource first_source{first, first_size, first_reason != nullptr, EIO};
+    MemorySource second_source{second, second_size, second_reason != nullptr,
+                               EIO};
+    PositionReader first_reader(
+        first_name,
+        first_opened != 0 ? open_memory_source(first_source) : nullptr, {},
+        first_reason);
+    PositionReader second_reader(
+        second_name,
+        second_opened != 0 ? open_memory_source(second_source) : nullptr, {},
+        second_reason);
+    result->status =
+        run_comparison(first_reader, second_reader, out, diagnostics, &table);
   }
-  OutputStream out(report, "standard output", TextDisplay::kAsStored);
-  OutputStream diagnostics(messages, "standard error", TextDisplay::kEscaped);
-  PageTable table(result->rows);
-  // A file whose reading failed fails after the bytes that arrived; the
-  // message gives the browser's reason, not this one.
-  MemorySource first_source{first, first_size, first_reason != nullptr, EIO};
-  MemorySource second_source{second, second_size, second_reason != nullptr,
-                             EIO};
-  PositionReader first_reader(
-      first_name,
-      first_opened != 0 ? open_memory_source(first_source) : nullptr, {},
-      first_reason);
-  PositionReader second_reader(
-      second_name,
-      second_opened != 0 ? open_memory_source(second_source) : nullptr, {},
-      second_reason);
-  result->status =
-      run_comparison(first_reader, second_reader, out, diagnostics, &table);
+  table.finish();
   return result;
 }
 
-EMSCRIPTEN_KEEPALIVE int poscompare_status(const PageResult* result) {
-  return result->status;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* poscompare_report(const PageResult* result) {
-  return result->report.bytes;
-}
-EMSCRIPTEN_KEEPALIVE std::size_t poscompare_report_size(
-    const PageResult* result) {
-  return result->report.size;
-}
-EMSCRIPTEN_KEEPALIVE const char* poscompare_messages(const PageResult* result) {
-  return result->messages.bytes;
-}
-EMSCRIPTEN_KEEPALIVE std::size_t poscompare_messages_size(
-    const PageResult* result) {
-  return result->messages.size;
-}
-
-// The table: row 0 is the header, then one row for each item of the layout;
-// none when there is no report.
-EMSCRIPTEN_KEEPALIVE int poscompare_rows(const PageResult* result) {
-  return static_cast<int>(result->rows.size());
-}
-// The board point (0 to 25) a row shows, or -1 for the header or a field.
-EMSCRIPTEN_KEEPALIVE int poscompare_row_board_point(const PageResult* result,
-                                                    int row) {
-  const TableRow* table_row = row_of(result, row);
-  return table_row != nullptr ? table_row->board_point : -1;
-}
-EMSCRIPTEN_KEEPALIVE int poscompare_cells(const PageResult* result, int row) {
-  const TableRow* table_row = row_of(result, row);
-  return table_row != nullptr ? static_cast<int>(table_row->cells.size()) : 0;
-}
-// A cell's text in UTF-8, and its size in bytes.
-EMSCRIPTEN_KEEPALIVE const char* poscompare_cell(const PageResult* result,
-                                                 int row, int cell) {
-  const std::string* text = cell_of(result, row, cell);
-  return text != nullptr ? text->data() : nullptr;
-}
-EMSCRIPTEN_KEEPALIVE std::size_t poscompare_cell_size(const PageResult* result,
-                                                      int row, int cell) {
-  const std::string* text = cell_of(result, row, cell);
-  return text != nullptr ? text->size() : 0;
-}
-
 EMSCRIPTEN_KEEPALIVE void poscompare_free(PageResult* result) {
-  if (result == nullptr) return;
   std::free(result->report.bytes);
   std::free(result->messages.bytes);
+  std::free(result->texts.bytes);
   delete result;
 }
 

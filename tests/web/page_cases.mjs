@@ -156,7 +156,7 @@ function variantPage(dir, change) {
   const start = html.indexOf('<script>') + '<script>'.length;
   const end = html.lastIndexOf('</script>');
   const script = html.slice(start, end);
-  const split = script.indexOf("'use strict';\n// The page:");
+  const split = script.indexOf("(() => {\n'use strict';\n// The page's model:");
   assert.ok(split > 0);
   const changed = change(script.slice(0, split), script.slice(split));
   const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
