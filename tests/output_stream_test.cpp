@@ -53,6 +53,14 @@ int sink_close(void* cookie) {
   return -1;
 }
 
+// A sink whose close is recorded in `closes`, by `name`.
+Sink recorded_sink(const char* name, std::vector<std::string>& closes) {
+  Sink sink;
+  sink.name = name;
+  sink.closes = &closes;
+  return sink;
+}
+
 // With `buffer`, of `size` bytes, as the stream's buffer.
 std::FILE* open_sink(Sink& sink, int buffering, char* buffer = nullptr,
                      std::size_t size = 0) {
@@ -323,16 +331,10 @@ TEST(OutputStream, FilesClosedBeforeStandardOutput) {
   for (const bool first_opens : {true, false}) {
     SCOPED_TRACE(first_opens ? "both files open" : "the first does not");
     std::vector<std::string> closes;
-    Sink first_file;
-    Sink second_file;
-    Sink out_sink;
-    Sink diagnostics_sink;
-    first_file.name = "first";
-    second_file.name = "second";
-    out_sink.name = "standard output";
-    diagnostics_sink.name = "standard error";
-    for (Sink* sink : {&first_file, &second_file, &out_sink, &diagnostics_sink})
-      sink->closes = &closes;
+    Sink first_file = recorded_sink("first", closes);
+    Sink second_file = recorded_sink("second", closes);
+    Sink out_sink = recorded_sink("standard output", closes);
+    Sink diagnostics_sink = recorded_sink("standard error", closes);
     // Files that read as empty: the cookie has no read function.
     PositionReader first("first.pos",
                          first_opens ? open_sink(first_file, _IOFBF) : nullptr,
@@ -359,13 +361,9 @@ TEST(OutputStream, FilesClosedBeforeStandardOutput) {
 TEST(OutputStream, ClosesItsOwnFileAsItGoes) {
 #ifdef __GLIBC__
   std::vector<std::string> closes;
-  Sink owned;
-  Sink closed;
-  Sink standard;
-  owned.name = "owned";
-  closed.name = "closed";
-  standard.name = "standard";
-  for (Sink* sink : {&owned, &closed, &standard}) sink->closes = &closes;
+  Sink owned = recorded_sink("owned", closes);
+  Sink closed = recorded_sink("closed", closes);
+  Sink standard = recorded_sink("standard", closes);
   std::FILE* standard_file = open_sink(standard, _IOFBF);
   {
     OutputStream out(open_sink(owned, _IOFBF), "owned", TextDisplay::kAsStored);
