@@ -140,9 +140,11 @@ constexpr int fixed_file_bytes() {
 constexpr int kFixedFileBytes = fixed_file_bytes();
 static_assert(kFixedFileBytes == 153, "the layout lost or gained a field");
 
+// std::count_if is constexpr only from C++20.
 constexpr int counted_texts() {
   int texts = 0;
   for (const FieldLayout& field : kFieldLayout)
+    // cppcheck-suppress useStlAlgorithm
     if (field.encoding == FieldEncoding::kCountedText) ++texts;
   return texts;
 }
