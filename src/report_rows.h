@@ -7,9 +7,6 @@
 
 #include "position_file.h"
 
-// What the report shows for a value that a file lacks.
-constexpr char kMissingValue[] = "-";
-
 // One item of the layout with the two files' values of it, as the report
 // shows them: a short field shown as a magnitude has lost its sign. A value
 // a file lacks is not set.

@@ -6,6 +6,8 @@
 
 namespace {
 
+// What the text shows for a value that a file lacks.
+constexpr char kMissingValue[] = "-";
 constexpr std::size_t kTabWidth = 8;
 // Board values are right-aligned in two places, like printf's "%2d".
 constexpr std::size_t kBoardValueWidth = 2;
