@@ -1,6 +1,7 @@
 // The page's controller: the two pickers, files dropped on the page, and
 // what has been chosen. It reads the chosen files, hands them to the model
 // once it is there, and the model's result to the view.
+/* exported makeController -- page.js calls it, in the one script web/inline.mjs joins */
 function makeController(document, view) {
   const $ = (id) => document.getElementById(id);
   const inputs = [$('first'), $('second')];

@@ -2,6 +2,7 @@
 // copies two files into the module, makes the one call that compares them,
 // reads the result in place as data and frees it. Nothing here touches the
 // page.
+/* exported makeModel -- page.js calls it, in the one script web/inline.mjs joins */
 function makeModel(program) {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();

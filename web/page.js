@@ -4,6 +4,7 @@
 // chosen (controller.js). The module is compiled from the page itself, so
 // nothing is fetched; a browser that does not know the page's policy on
 // WebAssembly refuses to compile it.
+/* global makeModel, makeView, makeController -- from model.js, view.js and controller.js, joined before this by web/inline.mjs */
 const controller = makeController(document, makeView(document));
 try {
   // One emscripten's factory gives the module, whose `ready` is a promise

@@ -3,6 +3,7 @@
 // only (textContent), as the program escaped it for a terminal. How the
 // table shows its values (a missing one, a number) is decided here and in
 // page.css alone.
+/* exported makeView -- page.js calls it, in the one script web/inline.mjs joins */
 function makeView(document) {
   const $ = (id) => document.getElementById(id);
   const pickers = [$('first-picker'), $('second-picker')];
