@@ -8,7 +8,10 @@
 namespace {
 
 // Standard output and standard error, shown as the stream they go to needs.
-// The environment chooses only how a terminal shows text.
+// The environment chooses only how a terminal shows text. Each write to a
+// terminal is flushed at once: a line longer than a line's room goes out in
+// pieces that end on whole escapes and characters, and the stream's buffer,
+// filling across two of them, would cut one elsewhere.
 OutputStream output_for(std::FILE* stream, const char* name, bool terminal) {
   if (!terminal)
     return OutputStream(stream, name, TextDisplay::kAsStored,
@@ -16,7 +19,7 @@ OutputStream output_for(std::FILE* stream, const char* name, bool terminal) {
   return OutputStream(stream, name,
                       terminal_shows_utf8() ? TextDisplay::kEscaped
                                             : TextDisplay::kEscapedAscii,
-                      FileCloser::kProcess, terminal_takes_whole_characters());
+                      FileCloser::kProcess, /*flush_each_write=*/true);
 }
 
 void write_usage(OutputStream& out, const char* program) {

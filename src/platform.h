@@ -58,9 +58,6 @@ bool is_terminal(std::FILE* stream);
 // programs decide it, and not through the C library, whose static build
 // cannot load a locale; the Windows console is set to UTF-8 by the program.
 bool terminal_shows_utf8();
-// Whether a terminal takes a character cut across two writes as two bad
-// ones, so that each write to it must end on a whole character.
-bool terminal_takes_whole_characters();
 
 // Room for the longest line the program writes in one call: the longest
 // report line, and a message that names a file by a long path. A

@@ -36,8 +36,6 @@ bool terminal_shows_utf8() {
   return false;
 }
 
-bool terminal_takes_whole_characters() { return false; }
-
 // The arguments are bytes already, as the user's locale spelled them. A
 // terminal's stream is line-buffered in a buffer of the C library's size
 // for the device (1 KiB on Linux), which writes a longer line in pieces;

@@ -117,8 +117,6 @@ bool is_terminal(std::FILE* stream) {
 // The program sets the console to UTF-8 for as long as it runs.
 bool terminal_shows_utf8() { return true; }
 
-bool terminal_takes_whole_characters() { return true; }
-
 // cppcheck reads this file without _WIN32 too, and then looks for the
 // members of the other systems.
 // cppcheck-suppress uninitMemberVar

@@ -323,6 +323,71 @@ TEST(OutputStream, LineLengthsAtTheEdgeOfTheRoom) {
 #endif
 }
 
+// On a terminal, a header longer than a line's room goes out in pieces
+// each as long as the next escape lets it be, so each ends on a whole one,
+// through a stream set up as the command line sets up a terminal's: line
+// buffered in a buffer of its own, flushed after each write. The report's
+// other lines follow, a write each.
+TEST(OutputStream, EscapedHeaderAtTheEdgeOfTheRoom) {
+#ifdef __GLIBC__
+  struct Case {
+    std::size_t letters;   // the first name's, before its controls
+    std::size_t controls;  // each shown as the four bytes "\x01"
+    std::vector<std::size_t> writes;
+  };
+  // The header: two tabs, the first name, a tab, "b" and a line feed, so
+  // 5 + letters + 4 * controls bytes; its controls start at byte 2 +
+  // letters.
+  constexpr std::size_t kOtherLines = 52;
+  const Case cases[] = {
+      {2, 4094, {16383}},
+      {3, 4094, {16384}},
+      {0, 4095, {16384, 1}},
+      {2, 4100, {16384, 23}},
+      {0, 4100, {16382, 23}},
+      {1, 4100, {16383, 23}},
+      {3, 4100, {16381, 27}},
+      {2, 8190, {16384, 16383}},
+      {3, 8190, {16381, 16384, 3}},
+      {0, 8191, {16382, 16384, 3}},
+      {2, 8200, {16384, 16384, 39}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.letters) + " letters, " +
+                 std::to_string(c.controls) + " controls");
+    const std::string name =
+        std::string(c.letters, 'a') + std::string(c.controls, '\x01');
+    std::string shown = std::string(c.letters, 'a');
+    for (std::size_t i = 0; i < c.controls; ++i) shown += "\\x01";
+    Sink sink;
+    std::vector<char> buffer(kLineCapacity);
+    OutputStream out(open_sink(sink, _IOLBF, buffer.data(), buffer.size()),
+                     "standard output", TextDisplay::kEscaped,
+                     FileCloser::kStream,
+                     /*flush_each_write=*/true);
+    Capture diagnostics_capture;
+    OutputStream diagnostics(diagnostics_capture.file(), "standard error",
+                             TextDisplay::kAsStored);
+    PositionReader first(name.c_str(),
+                         stream_of(encode_position(opening_position())));
+    PositionReader second("b", stream_of(encode_position(later_position())));
+    EXPECT_EQ(run_comparison(first, second, out, diagnostics), kExitComplete);
+    EXPECT_TRUE(diagnostics.close());
+    ASSERT_EQ(sink.writes.size(), c.writes.size() + kOtherLines);
+    std::vector<std::size_t> sizes;
+    std::string header;
+    for (std::size_t i = 0; i < c.writes.size(); ++i) {
+      sizes.push_back(sink.writes[i].size());
+      header += sink.writes[i];
+    }
+    EXPECT_EQ(sizes, c.writes);
+    EXPECT_EQ(header, "\t\t" + shown + "\tb\n");
+  }
+#else
+  GTEST_SKIP() << "needs the C library's fopencookie to watch the writes";
+#endif
+}
+
 // Each position file is closed before standard output, so that the close
 // of standard output, whose failure is said, is the last thing done; the
 // stream for the messages is the caller's to close.

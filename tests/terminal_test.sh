@@ -113,27 +113,144 @@ if [[ $(cat pipe.out) != "$as_stored" ]]; then
   failed=1
 fi
 
-# A header longer than the terminal stream's buffer (1 KiB on Linux) is
-# one write all the same, like every other line of the report: nothing
-# flushes it piece by piece, as the Windows console's stream is.
-long_first=$(printf './%.0s' $(seq 700))letters.pos
+# The writes to the terminal, as strace sees them. A header longer than the
+# terminal stream's buffer (1 KiB on Linux) is one write all the same, like
+# every other line of the report. A line longer than a line's room (16384
+# bytes), which only a name of kilobytes makes, goes out in pieces of at
+# most that much, each as long as the next escape or character lets it be
+# and each ending on a whole one: neither the line's room nor the stream's
+# buffer may cut one in two.
 if ((${#emulator[@]})); then
   echo "SKIP: the writes to a terminal: strace would see the emulator's"
 elif ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
   echo "SKIP: the writes to a terminal: strace cannot run here"
 else
-  on_terminal "LC_ALL=C.UTF-8" long.out "$long_first" later.pos
-  header=$(head -n 1 long.out)
-  # shellcheck disable=SC2016 # a script for the shell that script starts
-  PROGRAM=$poscompare FIRST=$long_first script -qec \
-    'stty -onlcr; exec strace -o trace -e trace=write "$PROGRAM" "$FIRST" later.pos' \
-    /dev/null </dev/null >/dev/null 2>&1
-  sizes=$(sed -n 's/^write(1, .* = \([0-9]*\)$/\1/p' trace | tr '\n' ' ')
-  read -r first_size _ <<<"$sizes"
-  if [[ $(wc -w <<<"$sizes") != 53 || $first_size != $((${#header} + 1)) ]]; then
-    echo "FAIL: a header of ${#header} bytes on a terminal: the writes were of $sizes"
+  # terminal_writes NAME ARGUMENT...: the program, started by NAME, on a
+  # UTF-8 terminal; each write it makes to standard output goes into a file
+  # of its own, write.1, write.2, ..., and their count into $writes.
+  # shellcheck disable=SC2016 # a script written out, expanded when it runs
+  printf '#!/bin/bash\nname=$1\nshift\nexec -a "$name" "$@"\n' >started_as
+  chmod +x started_as
+  terminal_writes() {
+    local name=$1 hex
+    shift
+    rm -f trace write.*
+    # shellcheck disable=SC2016 # a script for the shell that script starts
+    COMMAND=$(printf '%q ' ./started_as "$name" "$poscompare" "$@") script -qec \
+      'stty -onlcr; eval "exec env -u LC_ALL -u LC_CTYPE -u LANG LC_ALL=C.UTF-8 strace -o trace -xx -s 65536 -e trace=write -e signal=none $COMMAND"' \
+      /dev/null </dev/null >/dev/null 2>&1
+    writes=0
+    while IFS= read -r hex; do
+      writes=$((writes + 1))
+      printf '%b' "$hex" >"write.$writes"
+    done < <(sed -n 's/^write(1, "\(.*\)", [0-9]*) *= [0-9]*$/\1/p' trace)
+  }
+  repeat() {  # repeat TEXT COUNT: TEXT, COUNT times over
+    local text=$1 count=$2 result=
+    while ((count > 0)); do
+      if ((count & 1)); then result+=$text; fi
+      text+=$text
+      count=$((count >> 1))
+    done
+    printf '%s' "$result"
+  }
+  # Whether the file ends on a whole escape and a whole UTF-8 character.
+  ends_whole() {
+    # shellcheck disable=SC1003 # a backslash for grep, not a quote escaped
+    iconv -f UTF-8 -t UTF-8 "$1" >/dev/null 2>&1 &&
+      ! LC_ALL=C sed 's/\\\(x[0-9a-f][0-9a-f]\|[\\tnre]\)//g' "$1" | LC_ALL=C grep -q '\\'
+  }
+  # check_pieces CASE TEXT SIZE...: the first writes are TEXT in pieces of
+  # SIZE bytes each, every one ending on a whole escape and character.
+  check_pieces() {
+    local case=$1 text=$2 got=() i
+    shift 2
+    printf '%s' "$text" >wanted
+    : >written
+    for ((i = 1; i <= $#; i++)); do
+      if [[ ! -f write.$i ]]; then break; fi
+      got+=("$(wc -c <"write.$i")")
+      cat "write.$i" >>written
+      if ((i < $#)) && ! ends_whole "write.$i"; then
+        echo "FAIL: $case: write $i ends inside an escape or a character: $(tail -c 8 "write.$i" | od -An -c)"
+        failed=1
+      fi
+    done
+    if [[ ${got[*]} != "$*" ]] || ! cmp -s written wanted; then
+      echo "FAIL: $case: writes of ${got[*]} bytes, wanted $*"
+      cmp written wanted
+      failed=1
+    fi
+  }
+
+  long_first=$(printf './%.0s' $(seq 700))letters.pos
+  terminal_writes "$poscompare" "$long_first" later.pos
+  if [[ $writes != 53 || $(wc -c <write.1) != $((${#long_first} + 13)) ]]; then
+    echo "FAIL: a header of $((${#long_first} + 13)) bytes on a terminal: $writes writes, the first of $(wc -c <write.1) bytes"
     failed=1
   fi
+
+  # The usage text, started by a name of K letters and N characters, each
+  # shown as UNIT: "Usage: ", the name and " <filename.pos> <filename.pos>",
+  # 37 + K + N * length(UNIT) bytes.
+  while read -r k unit n sizes; do
+    case $unit in
+      control) stored=$'\x01' shown='\x01' ;;
+      *) stored=$unit shown=$unit ;;
+    esac
+    name=$(repeat a "$k")$(repeat "$stored" "$n")
+    terminal_writes "$name"
+    read -ra pieces <<<"$sizes"
+    check_pieces "a usage text with $k letters and $n of $unit" \
+      "Usage: $(repeat a "$k")$(repeat "$shown" "$n") <filename.pos> <filename.pos>" "${pieces[@]}"
+  done <<'CASES'
+2 control 4086 16383
+3 control 4086 16384
+0 control 4087 16384 1
+1 control 4100 16384 54
+0 control 4100 16383 54
+2 control 4100 16381 58
+3 control 4100 16382 58
+2 control 8182 16381 16384 2
+3 control 8182 16382 16384 2
+0 control 8183 16383 16384 2
+1 control 8200 16384 16384 70
+0 control 8200 16383 16384 70
+1 局 5500 16382 156
+2 局 5500 16383 156
+3 局 5500 16384 156
+CASES
+
+  # A header of two names that hold escapes. A name is a path whose folders
+  # are named by 255 control characters, shown as 1020 bytes; the first
+  # is "." and S slashes, U1 times "C/../" and "x.pos", the second U2 times
+  # "C/../" and "x.pos", so that a header is 15 + S + 1024 * (U1 + U2)
+  # bytes. A path has at most 4095 bytes.
+  controls=$(repeat $'\x01' 255)
+  mkdir "$controls" && cp later.pos x.pos || exit 1
+  shown_unit=$(repeat '\x01' 255)/../
+  while read -r s u1 u2 sizes; do
+    slashes=$(repeat / "$s")
+    first_name=.$slashes$(repeat "$controls/../" "$u1")x.pos
+    second_name=$(repeat "$controls/../" "$u2")x.pos
+    header=$'\t\t'.$slashes$(repeat "$shown_unit" "$u1")x.pos$'\t'
+    header+=$(repeat "$shown_unit" "$u2")$'x.pos\n'
+    terminal_writes "$poscompare" "$first_name" "$second_name"
+    read -ra pieces <<<"$sizes"
+    check_pieces "a header with $s slashes, $u1 and $u2 folders" "$header" "${pieces[@]}"
+    if [[ $writes != $((${#pieces[@]} + 52)) ]]; then
+      echo "FAIL: a header with $s slashes, $u1 and $u2 folders: $writes writes in all, wanted $((${#pieces[@]} + 52))"
+      failed=1
+    fi
+  done <<'CASES'
+1008 0 15 16383
+1009 0 15 16384
+1010 0 15 16384 1
+3 1 15 16384 18
+4 1 15 16381 22
+5 1 15 16382 22
+6 1 15 16383 22
+CASES
 fi
 
 on_terminal LC_ALL=C.UTF-8 missing.out "$first" \
