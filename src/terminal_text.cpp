@@ -64,12 +64,14 @@ bool acts_on_terminal(unsigned long code_point) {
 }  // namespace
 
 bool names_utf8(const char* locale) {
-  const char* codeset = std::strchr(locale, '.');
-  if (codeset == nullptr) return false;
+  // The character set follows the dot, or is the whole name without one,
+  // as macOS sets LC_CTYPE=UTF-8.
+  const char* dot = std::strchr(locale, '.');
+  const char* codeset = dot != nullptr ? dot + 1 : locale;
   // Up to the modifier, in lowercase; no longer than "utf-8".
   char name[sizeof "utf-8"] = {};
   std::size_t length = 0;
-  for (++codeset; *codeset != '\0' && *codeset != '@'; ++codeset) {
+  for (; *codeset != '\0' && *codeset != '@'; ++codeset) {
     if (length == sizeof name - 1) return false;
     const char c = *codeset;
     name[length++] =

@@ -22,9 +22,10 @@ enum class TerminalCharset {
 };
 
 // Whether a locale name (a value of LC_ALL, LC_CTYPE or LANG) names UTF-8
-// as its character set: "C.UTF-8", "en_US.utf8", "sr_RS.UTF-8@latin", in
-// any case. "C", "POSIX", an empty name and a name with no character set
-// do not.
+// as its character set, which follows a dot or is the whole name, up to
+// any modifier: "UTF-8", "C.UTF-8", "en_US.utf8", "sr_RS.UTF-8@latin", in
+// any case. "C", "POSIX", "en_US", an empty name and any other character
+// set do not.
 bool names_utf8(const char* locale);
 
 // How one character from the front of a text shows on a terminal.

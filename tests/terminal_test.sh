@@ -68,22 +68,29 @@ done
 
 # What decides is the locale that the environment names, as terminal
 # programs read it: LC_ALL, else LC_CTYPE, else LANG, the first that is set
-# and not empty; none is the C locale, ASCII. Player 1 holds U+00DB, whose
-# second byte is CSI in Latin-1: "\xc3\x9b2J" would clear such a screen.
-"$write_fixture" csi-letters >letters.pos || exit 1
+# and not empty; none is the C locale, ASCII. A locale names UTF-8 by its
+# character set, after a dot or on its own (macOS sets LC_CTYPE=UTF-8).
+# Player 1 holds U+00DB, whose second byte is CSI in Latin-1: "\xc3\x9b2J"
+# would clear such a screen; the first file is named Zoë.pos.
+"$write_fixture" csi-letters >Zoë.pos || exit 1
 "$write_fixture" later >later.pos || exit 1
 as_stored=$'Player 1:\t\xc3\x9b2J\xc3\x9b31m\t\tCarol Ann'
 escaped=$'Player 1:\t\\xc3\\x9b2J\\xc3\\x9b31m\t\tCarol Ann'
 while read -r shows locale; do
-  on_terminal "$locale" locale.out letters.pos later.pos
+  on_terminal "$locale" locale.out Zoë.pos later.pos
   status=$?
   wanted=$as_stored
-  if [[ $shows == escaped ]]; then wanted=$escaped; fi
-  # Found by its label: a bash that runs the program through an emulator
-  # warns first of a locale it does not have.
+  wanted_header=$'\t\tZoë.pos\tlater.pos'
+  if [[ $shows == escaped ]]; then
+    wanted=$escaped
+    wanted_header=$'\t\tZo\\xc3\\xab.pos\tlater.pos'
+  fi
+  # Found by its label and its tabs: a bash that runs the program through
+  # an emulator warns first of a locale it does not have.
   line=$(grep -a '^Player 1:' locale.out)
-  if [[ $status != 0 || $line != "$wanted" ]]; then
-    echo "FAIL: locale \"$locale\": Player 1 shows as $(printf %q "$line") (status $status)"
+  header=$(grep -a $'^\t\t' locale.out)
+  if [[ $status != 0 || $line != "$wanted" || $header != "$wanted_header" ]]; then
+    echo "FAIL: locale \"$locale\": Player 1 shows as $(printf %q "$line"), the header as $(printf %q "$header") (status $status)"
     failed=1
   fi
   if [[ $shows == escaped ]] && LC_ALL=C grep -q $'[\x80-\xff]' locale.out; then
@@ -97,6 +104,8 @@ as-stored LANG=en_US.UTF-8
 as-stored LANG=de_DE.utf8@euro
 as-stored LC_CTYPE=C.UTF-8 LANG=C
 as-stored LC_ALL= LC_CTYPE= LANG=C.UTF-8
+as-stored LC_CTYPE=UTF-8
+as-stored LANG=utf8
 escaped
 escaped LC_ALL=C
 escaped LC_ALL=POSIX LANG=C.UTF-8
@@ -104,9 +113,10 @@ escaped LC_ALL=C LC_CTYPE=C.UTF-8
 escaped LC_ALL=en_US.ISO-8859-1
 escaped LANG=en_US
 escaped LC_CTYPE=C LANG=C.UTF-8
+escaped LC_CTYPE=UTF-16
 CASES
 # A pipe shows every byte as stored, whatever the locale.
-LC_ALL=C "$poscompare" letters.pos later.pos | sed -n 20p >pipe.out
+LC_ALL=C "$poscompare" Zoë.pos later.pos | sed -n 20p >pipe.out
 if [[ $(cat pipe.out) != "$as_stored" ]]; then
   echo "FAIL: a text through a pipe in the C locale is not as stored:"
   od -c pipe.out
@@ -183,7 +193,7 @@ else
     fi
   }
 
-  long_first=$(printf './%.0s' $(seq 700))letters.pos
+  long_first=$(printf './%.0s' $(seq 700))later.pos
   terminal_writes "$poscompare" "$long_first" later.pos
   if [[ $writes != 53 || $(wc -c <write.1) != $((${#long_first} + 13)) ]]; then
     echo "FAIL: a header of $((${#long_first} + 13)) bytes on a terminal: $writes writes, the first of $(wc -c <write.1) bytes"

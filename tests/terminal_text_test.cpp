@@ -140,6 +140,9 @@ TEST(TerminalText, LocaleNamesThatNameUtf8) {
       {"de_DE.Utf-8@euro", true},
       {"sr_RS.UTF8@latin", true},
       {".utf-8", true},
+      {"UTF-8", true},  // as macOS sets LC_CTYPE
+      {"utf8", true},
+      {"Utf-8@euro", true},
       {"C", false},
       {"POSIX", false},
       {"", false},
@@ -153,6 +156,8 @@ TEST(TerminalText, LocaleNamesThatNameUtf8) {
       {"en_US.", false},
       {"en_US.utf-8.utf-8", false},
       {"en_US@UTF-8", false},
+      {"UTF-16", false},
+      {"@UTF-8", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(names_utf8(c.locale), c.utf8) << c.locale;
