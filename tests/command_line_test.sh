@@ -167,6 +167,14 @@ expect "first file missing" 1 "$nothing" \
 expect "both files missing" 1 "$nothing" \
   "poscompare: $tmp/a.pos: No such file or directory"$'\n'"poscompare: $tmp/b.pos: No such file or directory"$'\n' \
   "$poscompare" "$tmp/a.pos" "$tmp/b.pos"
+# To a file, a name in a message is written as stored, controls and all.
+if ((windows)); then
+  skip "missing file named with a tab and ESC" "Windows names no file so"
+else
+  expect "missing file named with a tab and ESC" 1 "$nothing" \
+    "poscompare: $tmp/a"$'\t'"b"$'\e'"[7m.pos: No such file or directory"$'\n' \
+    "$poscompare" "$tmp/a"$'\t'"b"$'\e'"[7m.pos" "$later"
+fi
 expect "output to /dev/full" 1 "$nothing" \
   "poscompare: standard output: $no_space"$'\n' \
   bash -c 'exec "$0" "$1" "$2" >/dev/full' "$poscompare" "$opening" "$later"
