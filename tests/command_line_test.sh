@@ -245,6 +245,25 @@ else
   fi
 fi
 
+# To a file or a pipe the whole report is one write, as it is to a
+# terminal that hung up: the stream's buffer holds it all.
+if ((windows || emulated)); then
+  skip "writes of a report to a file and a pipe" "strace would see the emulator's"
+elif command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+  strace -o "$tmp/file.trace" -e trace=write "$poscompare" "$opening" "$later" >"$tmp/out"
+  strace -o "$tmp/pipe.trace" -e trace=write "$poscompare" "$opening" "$later" | cat >/dev/null
+  for target in file pipe; do
+    writes=$(grep -c '^write(1,' "$tmp/$target.trace")
+    if [[ $writes == 1 ]]; then
+      passed=$((passed + 1))
+    else
+      fail "writes of a report to a $target" "$writes writes, wanted 1"
+    fi
+  done
+else
+  skip "writes of a report to a file and a pipe" "strace cannot run here"
+fi
+
 # The report body, header line left out, for comparing runs that name the
 # same files differently.
 body_of() { tail -n +2 "$1" >"$tmp/$2"; echo "$tmp/$2"; }
