@@ -113,6 +113,7 @@ escaped LC_ALL=C LC_CTYPE=C.UTF-8
 escaped LC_ALL=en_US.ISO-8859-1
 escaped LANG=en_US
 escaped LC_CTYPE=C LANG=C.UTF-8
+escaped LC_ALL=é LANG=C.UTF-8
 escaped LC_CTYPE=UTF-16
 CASES
 # A pipe shows every byte as stored, whatever the locale.

@@ -158,6 +158,11 @@ TEST(TerminalText, LocaleNamesThatNameUtf8) {
       {"en_US@UTF-8", false},
       {"UTF-16", false},
       {"@UTF-8", false},
+      // A byte of 0x80 and above is part of the name, and names that sort
+      // after "utf-8" or "utf8" are other names.
+      {"x.utf-8\xc3\xa9", false},
+      {"x.utf88", false},
+      {"x.utf_8", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(names_utf8(c.locale), c.utf8) << c.locale;
