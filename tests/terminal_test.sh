@@ -93,9 +93,11 @@ while read -r shows locale; do
     echo "FAIL: locale \"$locale\": Player 1 shows as $(printf %q "$line"), the header as $(printf %q "$header") (status $status)"
     failed=1
   fi
-  if [[ $shows == escaped ]] && LC_ALL=C grep -q $'[\x80-\xff]' locale.out; then
+  # The program's output, without that warning, which names the locale.
+  LC_ALL=C grep -av '^[^ ]*bash: warning: setlocale: ' locale.out >program.out
+  if [[ $shows == escaped ]] && LC_ALL=C grep -q $'[\x80-\xff]' program.out; then
     echo "FAIL: locale \"$locale\": bytes of 0x80 and above reached the terminal:"
-    LC_ALL=C grep $'[\x80-\xff]' locale.out | od -c | head
+    LC_ALL=C grep $'[\x80-\xff]' program.out | od -c | head
     failed=1
   fi
 done <<'CASES'
