@@ -7,8 +7,9 @@ function makeModel(program) {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
   const kinds = ['short field', 'text', 'board point'];
+  const outcomes = ['read whole', 'ended early', 'read failed', 'not opened'];
   // The layout of PageResult in web/page_entry.cpp, in 32-bit words.
-  const kResultWords = 12;
+  const kResultWords = 14;
   const kRowWords = 14;
   const kValueWords = 5;
 
@@ -20,7 +21,9 @@ function makeModel(program) {
   }
 
   // The result at `pointer`, as plain data: its status, the report as the
-  // command line saves it, the messages, the two names and the rows. Each
+  // command line saves it, the messages, the two names, how far each file
+  // was read ('read whole', 'ended early', 'read failed' or 'not opened')
+  // and the rows. Each
   // row has its kind ('short field', 'text' or 'board point'), its label or
   // board point, and each file's value: {missing: true}, or its numbers
   // (one for a short field, two for a board point) or its text.
@@ -56,6 +59,7 @@ function makeModel(program) {
       asStored: bytes(1),
       messages: decoder.decode(bytes(3)),
       names: [text(at + 7), text(at + 9)],
+      outcomes: [outcomes[words[at + 12]], outcomes[words[at + 13]]],
       rows,
     };
   }

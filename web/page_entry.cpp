@@ -66,6 +66,14 @@ struct PageRow {
   PageValue values[2];                  // the first file's, the second's
 };
 
+// How far each file was read, for the page to say in words.
+enum PageFileOutcome : std::int32_t {
+  kPageReadWhole = 0,  // to the end of its board
+  kPageEndedEarly = 1,
+  kPageReadFailed = 2,
+  kPageNotOpened = 3,
+};
+
 struct PageResult {
   std::int32_t status = kExitTrouble;
   PageBuffer report;      // as the command line writes it to a file
@@ -73,13 +81,14 @@ struct PageResult {
   PageBuffer texts;       // every PageText below, one after another
   PageText names[2];      // the two files' names, as a terminal shows them
   std::int32_t rows = 0;  // kLayoutItems, or 0 when there is no report
+  std::int32_t outcomes[2] = {};  // a PageFileOutcome for each file
   PageRow row[kLayoutItems];
 };
 
 static_assert(std::is_standard_layout<PageResult>::value &&
                   sizeof(void*) == 4 && sizeof(PageValue) == 5 * 4 &&
                   sizeof(PageRow) == 14 * 4 &&
-                  sizeof(PageResult) == (12 + 14 * kLayoutItems) * 4,
+                  sizeof(PageResult) == (14 + 14 * kLayoutItems) * 4,
               "web/model.js reads the result word by word");
 
 namespace {
@@ -157,6 +166,19 @@ class PageTable final : public ReportRenderer {
   std::string texts_;
 };
 
+PageFileOutcome outcome(bool opened, const ReadStop& stop) {
+  if (!opened) return kPageNotOpened;
+  switch (stop.state) {
+    case ReadState::kReading:
+      return kPageReadWhole;
+    case ReadState::kEnded:
+      return kPageEndedEarly;
+    case ReadState::kFailed:
+      return kPageReadFailed;
+  }
+  return kPageReadFailed;
+}
+
 }  // namespace
 
 extern "C" {
@@ -201,9 +223,15 @@ EMSCRIPTEN_KEEPALIVE PageResult* poscompare_compare(
         second_name,
         second_opened != 0 ? open_memory_source(second_source) : nullptr, {},
         second_reason);
+    const bool opened[] = {first_reader.is_open(), second_reader.is_open()};
     result->status =
         run_comparison(first_reader, second_reader, out, diagnostics, &table);
+    const PositionReader* readers[] = {&first_reader, &second_reader};
+    for (int file = 0; file < 2; ++file)
+      result->outcomes[file] = outcome(opened[file], readers[file]->stop());
   }
+  // With no report there was no header to name the files.
+  if (result->rows == 0) table.header(first_name, second_name);
   table.finish();
   return result;
 }

@@ -60,11 +60,37 @@ function makeView(document) {
     }
   }
 
+  // No table before there is a report: nothing that looks like a result.
   function clearReport() {
     setNames('First file', 'Second file');
     $('caption').textContent = 'Report';
     clearRows();
+    $('result').hidden = true;
     setDownload(null);
+  }
+
+  // The command line's messages and the page's note about files the
+  // browser gave no bytes for, marked as a warning when there is either.
+  function showTrouble(messages, note) {
+    $('messages').textContent = messages;
+    $('browser-note').textContent = note;
+    const shown = messages !== '' || note !== '';
+    $('warning-label').textContent = shown ? 'Warning' : '';
+    $('trouble').classList.toggle('shown', shown);
+  }
+
+  // How far each file was read, in words; the exit status as a detail.
+  function outcomeText(status, names, outcomes) {
+    const said = outcomes.map((outcome, file) => ({
+      'ended early': `${names[file]} ends early: its message below says where.`,
+      'read failed': `${names[file]} could not be read to its end: its message below says why.`,
+      'not opened': `${names[file]} could not be opened: its message below says why.`,
+    })[outcome]).filter((text) => text !== undefined);
+    if (said.length === 0) {
+      said.push(status === 0 ? 'Both files were read to the end.' :
+                               'The report could not be made whole: the message below says why.');
+    }
+    return `${said.join(' ')} (Exit status ${status} on the command line.)`;
   }
 
   // The table from the report's rows: the two names, then a row for each
@@ -74,6 +100,7 @@ function makeView(document) {
     setNames(names[0], names[1]);
     $('caption').textContent = `Report: ${names[0]} (first) and ${names[1]} (second)`;
     clearRows();
+    $('result').hidden = false;
     rows.forEach(({kind, point, label, values: [first, second]}, index) => {
       const row = document.createElement('tr');
       if (kind !== 'board point') {
@@ -103,7 +130,7 @@ function makeView(document) {
     // Nothing of an earlier pair stays: no report, no messages.
     clearResult() {
       clearReport();
-      $('messages').textContent = '';
+      showTrouble('', '');
     },
 
     // Which file is still missing: 'first', 'second', 'both', or 'none'
@@ -117,19 +144,19 @@ function makeView(document) {
       }[missing]);
     },
 
-    // A comparison's result, as the model gives it.
-    showResult({status, asStored, messages, names, rows}) {
+    // A comparison's result, as the model gives it, and for each file
+    // whether the browser gave no bytes for it.
+    showResult({status, asStored, messages, names, outcomes, rows}, noBytes = [false, false]) {
       if (rows.length === 0) {
         clearReport();
       } else {
         showRows(names, rows);
       }
-      $('messages').textContent = messages;
+      showTrouble(messages, names.filter((name, file) => noBytes[file]).map((name) =>
+        `The browser gave no bytes for ${name}. If it is not empty, it is a device, a system ` +
+        'file or a file removed since it was chosen, which only the command line can read.').join(' '));
       setDownload(rows.length > 0 ? asStored : null);
-      showStatus(status,
-                 status === 0 ?
-                     'Status 0: both files are complete.' :
-                     `Status ${status}: see the messages below.`);
+      showStatus(status, outcomeText(status, names, outcomes));
     },
 
     showLoadFailure(error) {
