@@ -6,44 +6,82 @@ function makeController(document, view) {
   const $ = (id) => document.getElementById(id);
   const inputs = [$('first'), $('second')];
   const pickers = [$('first-picker'), $('second-picker')];
-  const chosen = [null, null];  // {file, directory} for each picker
+  const chosen = [null, null];  // a choice() for each picker
   let model = null;
   let loadFailed = false;
   let run = 0;  // the latest comparison; an older one that ends later is dropped
+  const kChanged = 'changed after it was chosen; choose it again';
+  const kRemovedOrChanged = 'removed or changed after it was chosen; choose it again';
+
+  // What the browser said of a file when it was chosen: a later look that
+  // differs tells that the file changed since (WebKit looks again; the
+  // other engines keep what they saw, which Chromium then holds the file
+  // to).
+  const choice = (file, directory) => ({file, directory, size: file.size, lastModified: file.lastModified});
+
+  // Why the browser no longer reads a file chosen as `chosen`, in words,
+  // or null when it does read it (the failure was its stream's own): a
+  // stream's failure says only "network error" or the like, a read of a
+  // byte says what the browser knows. Its words stand where they name
+  // the file as gone; where it knows only that the file is not as chosen,
+  // or cannot tell, the page says so.
+  async function refusal({file, lastModified}) {
+    try {
+      await file.slice(0, 1).arrayBuffer();
+      return null;
+    } catch (error) {
+      if (file.lastModified !== lastModified) return kRemovedOrChanged;
+      if (error?.name === 'NotReadableError') return kChanged;
+      if (error?.name === 'NotFoundError') return error.message || 'No such file';
+      return kRemovedOrChanged;
+    }
+  }
 
   // The file read as a stream, as the command line reads it: the bytes
   // that arrived and, should the browser fail, its reason. A file that gave
   // no byte before it failed could not be opened; a directory opens and
-  // fails at its first read, as on the command line.
-  async function readFile({file, directory}) {
-    if (directory) {
-      return {name: file.name, bytes: new Uint8Array(0), reason: 'Is a directory', opened: true};
-    }
+  // fails at its first read, as on the command line. A file the browser
+  // gives no bytes for is read as empty, and said to be (`noBytes`).
+  async function readFile(chosenFile) {
+    const {file, directory} = chosenFile;
+    const read = (bytes, reason = null, opened = true) =>
+      ({name: file.name, bytes, reason, opened, noBytes: opened && bytes.length === 0 && !directory});
+    if (directory) return read(new Uint8Array(0), 'Is a directory');
     const chunks = [];
     let size = 0;
     const bytes = () => {
-      const all = new Uint8Array(size);
+      const all = new Uint8Array(Math.min(size, model.longestFile));
       let at = 0;
       for (const chunk of chunks) {
-        all.set(chunk, at);
+        all.set(chunk.subarray(0, all.length - at), at);
         at += chunk.length;
       }
       return all;
     };
     try {
-      // Reading stops at the end of the board, so the bytes behind the
-      // longest complete file never change the report.
-      const reader = file.slice(0, model.longestFile).stream().getReader();
-      for (;;) {
+      // The whole file as it is now, not a slice: a slice ends at the size
+      // taken when the file was chosen, where a file that grew since is
+      // not at its end. Reading stops at the longest complete file: the
+      // bytes behind it never change the report.
+      const reader = file.stream().getReader();
+      while (size < model.longestFile) {
         const {done, value} = await reader.read();
-        if (done) break;
+        if (done) return read(bytes());
         chunks.push(value);
         size += value.length;
       }
-      return {name: file.name, bytes: bytes(), reason: null, opened: true};
+      reader.cancel().catch(() => {});
+      return read(bytes());
     } catch (error) {
+      // A file of no bytes when chosen (a system file, a device) that no
+      // read gets a byte of either has given all the browser has.
+      if (size === 0 && chosenFile.size === 0) return read(bytes());
+      const refused = await refusal(chosenFile);
+      // A file that changed gives no report, of what came before or after.
+      if (refused === kChanged || refused === kRemovedOrChanged) return read(new Uint8Array(0), refused, false);
+      if (refused !== null) return read(bytes(), refused, size > 0);
       const reason = (error && (error.message || error.name)) || 'read error';
-      return {name: file.name, bytes: bytes(), reason, opened: size > 0};
+      return read(bytes(), reason, size > 0);
     }
   }
 
@@ -56,12 +94,12 @@ function makeController(document, view) {
     if (missing !== 'none' || model === null) return;
     const files = await Promise.all(chosen.map(readFile));
     if (mine !== run) return;
-    view.showResult(model.compare(files[0], files[1]));
+    view.showResult(model.compare(files[0], files[1]), files.map((file) => file.noBytes));
   }
 
   // Shows `file` in its picker too, as if it had been chosen there.
   function choose(index, file, directory) {
-    chosen[index] = {file, directory};
+    chosen[index] = choice(file, directory);
     const transfer = new DataTransfer();
     transfer.items.add(file);
     inputs[index].files = transfer.files;
@@ -82,7 +120,7 @@ function makeController(document, view) {
     });
     input.addEventListener('change', () => {
       before = null;
-      chosen[index] = input.files.length > 0 ? {file: input.files[0], directory: false} : null;
+      chosen[index] = input.files.length > 0 ? choice(input.files[0], false) : null;
       view.showNote();
       update();
     });
@@ -140,7 +178,7 @@ function makeController(document, view) {
     start(readyModel) {
       model = readyModel;
       inputs.forEach((input, index) => {
-        if (input.files.length > 0) chosen[index] = {file: input.files[0], directory: false};
+        if (input.files.length > 0) chosen[index] = choice(input.files[0], false);
       });
       update();
     },

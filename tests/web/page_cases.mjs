@@ -15,7 +15,7 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -119,6 +119,10 @@ function valuesOfPlainReport(report) {
   return {names: [firstName, secondName], rows};
 }
 
+// What a browser says of a file it no longer reads, in words that are not
+// the page's to give: a network's, an object store's.
+const kStoresWords = /network|object can not be found/i;
+
 const kBidiControls = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
 // eslint-disable-next-line no-control-regex -- the control characters a shown text must not hold
 const kRawControls = /[\u0000-\u001f\u007f-\u009f]/;
@@ -140,6 +144,9 @@ function pageState() {
     status: $('status').dataset.status ?? null,
     statusText: $('status').textContent,
     saveShown: !$('save').hidden,
+    tableShown: !$('result').hidden && $('result').getClientRects().length > 0,
+    warning: $('trouble').classList.contains('shown') ? $('warning-label').textContent : null,
+    note: $('browser-note').textContent,
     caption: $('caption').textContent,
     title: document.title,
     elements: document.getElementsByTagName('*').length,
@@ -217,12 +224,15 @@ export function pageSuite(engine) {
 
     // Waits for the page's answer to the latest choice, the report on the
     // files named `first` and `second`, and gives what the page shows.
-    const shown = async (first, second) => {
+    const answered = async () => {
       await driver.waitFor((count) => {
         const seen = window.inputsSeen;
         return seen.inputs >= count && seen.lastStatus > seen.lastInput;
       }, inputs);
-      const state = await driver.evaluate(pageState);
+      return driver.evaluate(pageState);
+    };
+    const shown = async (first, second) => {
+      const state = await answered();
       assert.deepEqual(state.names, [escapedName(first), escapedName(second)]);
       return state;
     };
@@ -303,6 +313,8 @@ export function pageSuite(engine) {
         assert.deepEqual({names: shownNow.names, rows: shownNow.rows}, valuesOfPlainReport(golden));
         assert.equal(shownNow.status, '0');
         assert.equal(shownNow.messages, '');
+        assert.equal(shownNow.statusText, 'Both files were read to the end. (Exit status 0 on the command line.)');
+        assert.deepEqual([shownNow.tableShown, shownNow.warning, shownNow.note], [true, null, '']);
         assert.equal(shownNow.caption, 'Report: opening.pos (first) and later.pos (second)');
         assert.equal(runNative(examples.first, examples.second).stdout.compare(golden), 0);
         examplesElements = shownNow.elements;
@@ -464,6 +476,44 @@ export function pageSuite(engine) {
         assert.deepEqual(await driver.download(() => driver.press('Enter')), golden);
       });
 
+      test('at a phone\'s width, labels and values on one line, the table scrolling in its own box', async (t) => {
+        // A name of 60 characters with no space, a value wider than the
+        // window.
+        const long = `${'n'.repeat(56)}.pos`;
+        const wide = {name: long, buffer: encodePosition(plainPosition({lastMove: 'bar/22 13/11* 8/5 6/5 24/18 13/7'.repeat(2)}))};
+        await choose(examples.first, examples.second);
+        await driver.setWindow(Math.max(390, driver.narrowest), 640);
+        try {
+          for (const files of [[examples.first, examples.second], [wide, examples.second]]) {
+            await choose(...files);
+            const layout = await driver.evaluate(() => {
+              // The lines a cell's text takes: the distinct tops of its boxes.
+              const lines = (cell) => {
+                const range = document.createRange();
+                range.selectNodeContents(cell);
+                return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
+              };
+              const box = document.querySelector('.report');
+              return {
+                page: document.documentElement.scrollWidth,
+                window: window.innerWidth,
+                box: [box.scrollWidth, box.clientWidth],
+                wrapped: [...document.querySelectorAll('#fields th, td')]
+                    .filter((cell) => lines(cell) > 1).map((cell) => cell.textContent),
+              };
+            });
+            assert.ok(layout.page <= layout.window, `${layout.page} px of page in ${layout.window} px`);
+            assert.deepEqual(layout.wrapped, []);
+            if (files[0] === wide) {
+              assert.ok(layout.box[0] > layout.box[1], `the table's box does not scroll: ${layout.box}`);
+            }
+          }
+          if (driver.narrowest > 390) t.diagnostic(`${engine}: tested at ${driver.narrowest} px, its narrowest window`);
+        } finally {
+          await driver.setWindow(1280, 720);
+        }
+      });
+
       test('the report fits the narrowest window and follows the colour scheme', async (t) => {
         await choose(examples.first, examples.second);
         await driver.setWindow(driver.narrowest, 640);
@@ -501,6 +551,9 @@ export function pageSuite(engine) {
             const {shown: shownNow, native} = await cutAt(side, length, {saved: false});
             assert.equal(native.status, 1);
             assert.match(shownNow.messages, new RegExp(`^poscompare: cut-${length}\\.pos: ends after ${length} ${length === 1 ? 'byte' : 'bytes'}, (in|before) "`));
+            assert.equal(shownNow.statusText,
+                         `cut-${length}.pos ends early: its message below says where. (Exit status 1 on the command line.)`);
+            assert.equal(shownNow.warning, 'Warning');
             const column = side === 'first' ? 1 : 2;
             // The last board point is always missing: "-" in the table.
             assert.deepEqual(shownNow.rows.at(-1).slice(2 * column - 1, 2 * column + 1), ['-', '-']);
@@ -517,13 +570,17 @@ export function pageSuite(engine) {
 
     describe('the page is never stale', () => {
       test('one file chosen: the status names the one missing, and nothing can be saved', async () => {
+        await openPage(pageUrl);
+        // Before any file, nothing that looks like a result.
+        const empty = await driver.evaluate(pageState);
+        assert.deepEqual([empty.statusText, empty.tableShown, empty.warning], ['Choose two files.', false, null]);
         for (const [picker, missingOne] of [['#first', 'second'], ['#second', 'first']]) {
           await openPage(pageUrl);
           await setFiles(picker, [onDisk(examples.first)]);
           await driver.waitFor((text) => document.getElementById('status').textContent === text,
                                `Choose the ${missingOne} file.`);
           const state = await driver.evaluate(pageState);
-          assert.deepEqual([state.rows, state.saveShown, state.status], [[], false, null]);
+          assert.deepEqual([state.rows, state.saveShown, state.status, state.tableShown], [[], false, null, false]);
         }
       });
 
@@ -538,11 +595,13 @@ export function pageSuite(engine) {
             return status.textContent === 'Reading the files\u2026' && {
               rows: document.querySelectorAll('#fields tr, #board tr').length,
               saveShown: !document.getElementById('save').hidden,
+              tableShown: document.getElementById('result').getClientRects().length > 0,
               names: [...document.querySelectorAll('thead th')].map((head) => head.textContent),
             };
           });
-          // Only the board's two heading rows are left.
-          assert.deepEqual(reading, {rows: 2, saveShown: false, names: ['Field', 'First file', 'Second file']});
+          // Only the board's two heading rows are left, and not shown.
+          assert.deepEqual(reading, {rows: 2, saveShown: false, tableShown: false,
+                                     names: ['Field', 'First file', 'Second file']});
           await driver.evaluate(() => window.releaseRead());
           assert.equal((await shown('opening.pos', 'slow.pos')).status, '0');
         } finally {
@@ -607,7 +666,7 @@ ${page}`));
     });
 
     describe('a file that cannot be read', () => {
-      test('one that cannot be opened: the message with the browser\'s reason, status 1, no report', async () => {
+      test('one that cannot be opened: the message with the browser\'s reason, status 1, no report', async (t) => {
         await choose(examples.first, examples.second);
         const file = onDisk({name: 'gone.pos', buffer: examples.first.buffer});
         await setFiles('#first', [file]);
@@ -616,7 +675,86 @@ ${page}`));
         await setFiles('#second', [onDisk({...examples.second, name: 'later-again.pos'})]);
         const state = await shown('First file', 'Second file');
         assert.match(state.messages, /^poscompare: gone\.pos: [^\n]+\n$/);
-        assert.deepEqual([state.status, state.rows, state.saveShown], ['1', [], false]);
+        assert.doesNotMatch(state.messages, kStoresWords);
+        assert.deepEqual([state.status, state.rows, state.saveShown, state.tableShown], ['1', [], false, false]);
+        t.diagnostic(`${engine}: ${JSON.stringify(state.messages)}`);
+        assert.equal(state.statusText,
+                     'gone.pos could not be opened: its message below says why. (Exit status 1 on the command line.)');
+        assert.equal(state.warning, 'Warning');
+      });
+
+      test('one removed after it was chosen, before it was read: "cannot be opened", not an empty file', async (t) => {
+        await openPage(pageUrl);
+        const file = onDisk({name: 'gone-unread.pos', buffer: examples.first.buffer});
+        await setFiles('#first', [file]);
+        await driver.waitFor(() => document.getElementById('status').textContent === 'Choose the second file.');
+        rmSync(file);
+        await setFiles('#second', [onDisk(examples.second)]);
+        const state = await answered();
+        assert.match(state.messages, /^poscompare: gone-unread\.pos: [^\n]+\n$/);
+        assert.doesNotMatch(state.messages, kStoresWords);
+        assert.doesNotMatch(state.messages, /ends after/);
+        assert.deepEqual([state.status, state.rows, state.saveShown, state.note], ['1', [], false, '']);
+        t.diagnostic(`${engine}: ${JSON.stringify(state.messages)}`);
+      });
+
+      // Chosen at one size, rewritten at another before the page reads it
+      // again (as it does when the other file is chosen): each engine
+      // either reads it whole as it is now, or refuses it, and the page
+      // says it changed; never the report of a cut at the old size.
+      const rewrites = [
+        {what: 'grown', before: examples.first.buffer.subarray(0, 40), after: examples.first.buffer},
+        {what: 'shrunk', before: examples.first.buffer, after: examples.first.buffer.subarray(0, 60)},
+      ];
+      test('one rewritten after it was chosen: its bytes as they are now, read whole, or that it changed', async (t) => {
+        for (const [index, {what, before, after}] of rewrites.entries()) {
+          const file = onDisk({name: 'rewritten.pos', buffer: before});
+          // Times of their own, so that every engine sees the change.
+          const stamp = (year) => utimesSync(file, new Date(Date.UTC(year, 0, 2)), new Date(Date.UTC(year, 0, 2)));
+          stamp(2020);
+          await setFiles('#first', [file]);
+          await setFiles('#second', [onDisk(examples.second)]);
+          const chosen = await shown('rewritten.pos', 'later.pos');
+          assert.equal(chosen.messages, runNative({name: 'rewritten.pos', buffer: before}, examples.second).stderr);
+          writeFileSync(file, after);
+          stamp(2021);
+          const second = {...examples.second, name: `later-${index}.pos`};
+          await setFiles('#second', [onDisk(second)]);
+          const state = await answered();
+          if (state.rows.length > 0) {
+            t.diagnostic(`${engine}: a file ${what} since it was chosen is read as it is now`);
+            const native = runNative({name: 'rewritten.pos', buffer: after}, second);
+            assert.deepEqual([state.messages, state.status], [native.stderr, String(native.status)]);
+            assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
+          } else {
+            t.diagnostic(`${engine}: a file ${what} since it was chosen is refused`);
+            assert.match(state.messages,
+                         /^poscompare: rewritten\.pos: (removed or )?changed after it was chosen; choose it again\n$/);
+            assert.deepEqual([state.status, state.saveShown, state.tableShown], ['1', false, false]);
+          }
+        }
+      });
+
+      test('a system file the browser gives as empty: the answer for no bytes, and a note that says so', async (t) => {
+        const system = '/proc/version';
+        if (!existsSync(system)) {
+          t.skip(`${system} is not on this machine`);
+          return;
+        }
+        // The command line reads it.
+        const whole = spawnSync(nativeProgram, [system, path.join(root, 'examples/later.pos')]);
+        assert.doesNotMatch(whole.stderr.toString(), /ends after 0 bytes/);
+        await setFiles('#first', [system]);
+        await setFiles('#second', [onDisk(examples.second)]);
+        const state = await shown('version', 'later.pos');
+        const native = runNative({name: 'version', buffer: Buffer.alloc(0)}, examples.second);
+        assert.deepEqual([state.messages, state.status], [native.stderr, String(native.status)]);
+        assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
+        assert.equal(state.note, 'The browser gave no bytes for version. If it is not empty, it is a device, a ' +
+                     'system file or a file removed since it was chosen, which only the command line can read.');
+        assert.equal(state.warning, 'Warning');
+        // A file read whole has no such note.
+        assert.equal((await choose(examples.first, examples.second)).note, '');
       });
 
       test('one that fails midway: the report of what arrived, "-" after it, and the browser\'s reason', async () => {
@@ -783,11 +921,11 @@ ${page}`));
       });
 
       test('messages and notes are announced', async () => {
-        const live = await driver.evaluate(() => ['status', 'messages', 'note'].map((id) => {
+        const live = await driver.evaluate(() => ['status', 'messages', 'note', 'browser-note'].map((id) => {
           const element = document.getElementById(id);
           return element.getAttribute('role') === 'status' || element.getAttribute('aria-live') === 'polite';
         }));
-        assert.deepEqual(live, [true, true, true]);
+        assert.deepEqual(live, [true, true, true, true]);
       });
     });
 
