@@ -16,12 +16,12 @@ start_stage "the version in every place it is written"
 
 # check_versions DIR: the tree in DIR names one upstream version.
 check_versions() {
-  local dir=$1 version manual debian debian_day spec rpm rpm_day changes
+  local dir=$1 version manual debian debian_day rpm_version rpm rpm_day changes
   version=$(sed -n 's/^project(poscompare VERSION \([0-9.]*\) .*/\1/p' "$dir/CMakeLists.txt")
   manual=$(sed -n 's/^\.TH .*"poscompare \([^"]*\)".*/\1/p' "$dir/man/poscompare.1")
   debian=$(dpkg-parsechangelog -l "$dir/packaging/debian/changelog" -S Version)
   debian_day=$(date -u -d "@$(dpkg-parsechangelog -l "$dir/packaging/debian/changelog" -S Timestamp)" +%F)
-  spec=$(rpmspec -q --srpm --qf '%{VERSION}' "$dir/packaging/poscompare.spec")
+  rpm_version=$(rpmspec -q --srpm --qf '%{VERSION}' "$dir/packaging/poscompare.spec")
   rpm=$(rpmspec -q --srpm --qf '%{CHANGELOGTIME} %{CHANGELOGNAME}' "$dir/packaging/poscompare.spec")
   rpm_day=$(date -u -d "@${rpm%% *}" +%F)
   rpm=${rpm##* }
@@ -30,7 +30,7 @@ check_versions() {
   # Each place, the upstream version it names: a revision (-N) and an epoch
   # (N:) are the distribution's.
   for place in "man/poscompare.1 $manual" "packaging/debian/changelog ${debian%-*}" \
-    "packaging/poscompare.spec:Version $spec" "packaging/poscompare.spec:%changelog ${rpm%-*}" \
+    "packaging/poscompare.spec:Version $rpm_version" "packaging/poscompare.spec:%changelog ${rpm%-*}" \
     "CHANGELOG.md ${changes% *}"; do
     named=${place#* }
     named=${named#*:}

@@ -51,9 +51,9 @@ bash_offers() (
   if [[ $1 == *' ' ]]; then COMP_WORDS+=(''); fi
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   export COMP_LINE=$1 COMP_POINT=${#1}
-  spec=$(complete -p poscompare) || return
-  if [[ $spec == *'-o filenames'* ]]; then filenames=yes; fi
-  function=${spec#*-F }
+  registered=$(complete -p poscompare) || return
+  if [[ $registered == *'-o filenames'* ]]; then filenames=yes; fi
+  function=${registered#*-F }
   "${function%% *}" poscompare "${COMP_WORDS[COMP_CWORD]}" \
     "${COMP_WORDS[COMP_CWORD - 1]}"
   for word in ${COMPREPLY[@]+"${COMPREPLY[@]}"}; do
