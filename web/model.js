@@ -23,10 +23,10 @@ function makeModel(program) {
   // The result at `pointer`, as plain data: its status, the report as the
   // command line saves it, the messages, the two names, how far each file
   // was read ('read whole', 'ended early', 'read failed' or 'not opened')
-  // and the rows. Each
-  // row has its kind ('short field', 'text' or 'board point'), its label or
-  // board point, and each file's value: {missing: true}, or its numbers
-  // (one for a short field, two for a board point) or its text.
+  // and the rows. Each row has its kind ('short field', 'text' or 'board
+  // point'), its label or board point, and each file's value: {missing:
+  // true}, or its numbers (one for a short field, two for a board point)
+  // or its text.
   function resultAt(pointer) {
     const words = program.HEAP32;
     const at = pointer / 4;
