@@ -36,6 +36,24 @@ skip() {
   skipped=$((skipped + 1))
 }
 
+# Whether strace can watch a program here.
+strace_runs() {
+  command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null
+}
+
+# expect_one_write CASE TRACE WANTED: the program made one write to
+# standard output in the strace log TRACE (its lines led by a process id
+# when strace followed children); WANTED says which.
+expect_one_write() {
+  local writes
+  writes=$(grep -c '^\([0-9]* *\)\{0,1\}write(1,' "$2")
+  if [[ $writes == 1 ]]; then
+    passed=$((passed + 1))
+  else
+    fail "$1" "$writes writes, wanted $3"
+  fi
+}
+
 source "$(dirname "$0")/emulator.sh"
 poscompare=$(through_emulator "$tmp" "$program")
 write_fixture=$(through_emulator "$tmp" "$write_fixture")
@@ -232,14 +250,9 @@ else
   expect "terminal that hung up" 1 "$nothing" \
     "poscompare: standard output: Input/output error"$'\n' \
     "$hung_up_terminal" "$poscompare" "$opening" "$later"
-  if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+  if strace_runs; then
     strace -f -o "$tmp/trace" -e trace=write "$hung_up_terminal" "$poscompare" "$opening" "$later" 2>/dev/null
-    writes=$(grep -c 'write(1,' "$tmp/trace")
-    if [[ $writes == 1 ]]; then
-      passed=$((passed + 1))
-    else
-      fail "terminal that hung up" "$writes writes to it, wanted the one that failed"
-    fi
+    expect_one_write "terminal that hung up" "$tmp/trace" "the one that failed"
   else
     skip "writes to a terminal that hung up" "strace cannot run here"
   fi
@@ -249,16 +262,11 @@ fi
 # terminal that hung up: the stream's buffer holds it all.
 if ((windows || emulated)); then
   skip "writes of a report to a file and a pipe" "strace would see the emulator's"
-elif command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+elif strace_runs; then
   strace -o "$tmp/file.trace" -e trace=write "$poscompare" "$opening" "$later" >"$tmp/out"
   strace -o "$tmp/pipe.trace" -e trace=write "$poscompare" "$opening" "$later" | cat >/dev/null
   for target in file pipe; do
-    writes=$(grep -c '^write(1,' "$tmp/$target.trace")
-    if [[ $writes == 1 ]]; then
-      passed=$((passed + 1))
-    else
-      fail "writes of a report to a $target" "$writes writes, wanted 1"
-    fi
+    expect_one_write "writes of a report to a $target" "$tmp/$target.trace" 1
   done
 else
   skip "writes of a report to a file and a pipe" "strace cannot run here"
