@@ -1,39 +1,60 @@
 #!/bin/bash
-# README.md's install from source and its uninstall, with its prefix moved
-# into a scratch folder where share/man is there before, as on Debian; the
-# rest the install must make. The installed program gives the golden
-# report, and the uninstall takes away what the install made and nothing
-# that was there before.
+# README.md's install from source and its uninstall, with the prefix moved
+# into a scratch folder, from one build folder three times: into
+# "opt/my tools", beside a file opt/my; into "opt/my tools/-it's", a name
+# with a quote and a leading dash, where "opt/my tools" is there before;
+# into usr/local, where share/man is there before, as on Debian. The installed program gives the
+# golden report; each uninstall exits with status 0 and takes away what
+# its install made, and nothing that was there before.
 source "$(dirname "$0")/lib.sh"
-start_stage "install and uninstall from source (README), into a scratch /usr/local"
+start_stage "install and uninstall from source (README), into scratch prefixes"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-prefix=$scratch/usr/local
-mkdir -p "$prefix/share/man"
 configure build-release -DCMAKE_BUILD_TYPE=Release -DPOSCOMPARE_BUILD_TESTS=OFF
-rm -f build-release/install_directories.txt  # an earlier run's scratch folder
 install=$(doc_command README.md install)
-echo "+ ${install//\/usr\/local/$prefix}"
-bash -c "${install//\/usr\/local/$prefix}"
-find "$prefix" | sort
-test -x "$prefix/bin/poscompare"
-test -f "$prefix/share/man/man1/poscompare.1"
-for doc in LICENSE README.md CHANGELOG.md; do
-  test -f "$prefix/share/doc/poscompare/$doc"
-done
-test -f "$prefix/share/bash-completion/completions/poscompare"
-test -f "$prefix/share/zsh/site-functions/_poscompare"
-test -f "$prefix/share/fish/vendor_completions.d/poscompare.fish"
-test -f "$prefix/share/doc/poscompare/examples/opening.pos"
-test -f "$prefix/share/doc/poscompare/examples/later.pos"
-# The README names the prefix that the install was given.
-grep -F "cd $prefix/share/doc/poscompare/examples && " \
-  "$prefix/share/doc/poscompare/README.md"
-golden_report "$prefix/bin/poscompare"
-doc README.md uninstall
-left=$(find "$prefix" | sort)
-if [[ $left != "$(printf '%s\n' "$prefix" "$prefix/share" "$prefix/share/man")" ]]; then
-  echo "the uninstall left this behind:" >&2
-  echo "$left" >&2
-  exit 1
-fi
+uninstall=$(doc_command README.md uninstall)
+
+# install_and_uninstall PREFIX: README's install into PREFIX, checked, then
+# its uninstall, after which the folders above PREFIX hold what they held
+# before.
+install_and_uninstall() {
+  local prefix=$1 before left command
+  before=$(find "$scratch" | sort)
+  command=${install//\/usr\/local/$(printf %q "$prefix")}
+  echo "+ $command"
+  bash -c "$command"
+  find "$prefix" | sort
+  test -x "$prefix/bin/poscompare"
+  test -f "$prefix/share/man/man1/poscompare.1"
+  for doc in LICENSE README.md CHANGELOG.md; do
+    test -f "$prefix/share/doc/poscompare/$doc"
+  done
+  test -f "$prefix/share/bash-completion/completions/poscompare"
+  test -f "$prefix/share/zsh/site-functions/_poscompare"
+  test -f "$prefix/share/fish/vendor_completions.d/poscompare.fish"
+  test -f "$prefix/share/doc/poscompare/examples/opening.pos"
+  test -f "$prefix/share/doc/poscompare/examples/later.pos"
+  # The README names the prefix that the install was given.
+  grep -F "cd $prefix/share/doc/poscompare/examples && " \
+    "$prefix/share/doc/poscompare/README.md"
+  golden_report "$prefix/bin/poscompare"
+  echo "+ $uninstall"
+  bash -c "$uninstall"
+  left=$(find "$scratch" | sort)
+  if [[ $left != "$before" ]]; then
+    echo "the uninstall from $prefix did not leave what was there before:" >&2
+    diff <(echo "$before") <(echo "$left") >&2 || true
+    return 1
+  fi
+}
+
+mkdir "$scratch/opt"
+echo "not the install's" >"$scratch/opt/my"
+install_and_uninstall "$scratch/opt/my tools"
+grep -x "not the install's" "$scratch/opt/my"
+# The first install made "opt/my tools"; now it is there before the next
+# one, which must leave it.
+mkdir "$scratch/opt/my tools"
+install_and_uninstall "$scratch/opt/my tools/-it's"
+mkdir -p "$scratch/usr/local/share/man"
+install_and_uninstall "$scratch/usr/local"

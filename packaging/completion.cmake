@@ -13,7 +13,7 @@ set(POSCOMPARE_ZSH_COMPLETION_DIR
 set(completion_dirs ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   ${POSCOMPARE_ZSH_COMPLETION_DIR} ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 install(CODE "
-  set(RECORD \"${PROJECT_BINARY_DIR}/install_directories.txt\")
+  set(RECORD \"${POSCOMPARE_DIRECTORY_RECORD}\")
   set(DIRECTORIES \"${completion_dirs}\")
   include(\"${PROJECT_SOURCE_DIR}/packaging/record-directories.cmake\")")
 set(completion ${PROJECT_SOURCE_DIR}/completion)

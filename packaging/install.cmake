@@ -6,13 +6,25 @@
 
 include(GNUInstallDirs)
 # CMake lists the files an install puts in place (install_manifest.txt), but
-# not the directories it has to make for them. README.md's uninstall removes
-# those and leaves every directory that was there before, so this, first of
-# the install's steps, lists the ones still missing.
+# not the directories it has to make for them. The uninstall target removes
+# those too and leaves every directory that was there before, so the
+# install's first steps list the ones still missing, anew for each install:
+# the first, with DIRECTORIES empty, starts the record.
+set(POSCOMPARE_DIRECTORY_RECORD "${PROJECT_BINARY_DIR}/install_directories.txt")
 install(CODE "
-  set(RECORD \"${PROJECT_BINARY_DIR}/install_directories.txt\")
+  set(RECORD \"${POSCOMPARE_DIRECTORY_RECORD}\")
+  set(DIRECTORIES \"\")
+  include(\"${PROJECT_SOURCE_DIR}/packaging/record-directories.cmake\")")
+install(CODE "
+  set(RECORD \"${POSCOMPARE_DIRECTORY_RECORD}\")
   set(DIRECTORIES \"${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${CMAKE_INSTALL_DOCDIR}/examples\")
   include(\"${PROJECT_SOURCE_DIR}/packaging/record-directories.cmake\")")
+add_custom_target(uninstall
+  COMMAND "${CMAKE_COMMAND}" "-DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt"
+    "-DRECORD=${POSCOMPARE_DIRECTORY_RECORD}"
+    -P "${PROJECT_SOURCE_DIR}/packaging/uninstall.cmake"
+  COMMENT "Removing what the last install from this build folder put in place"
+  VERBATIM)
 install(TARGETS poscompare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/poscompare.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -1,26 +1,33 @@
-# Run by a source install (cmake --install) before it installs anything:
-# adds each directory that the install is about to make, because it does not
-# exist yet, to RECORD, deepest first, so that the uninstall in README.md can
-# remove those directories again, and only those:
-#   xargs -r rmdir --ignore-fail-on-non-empty < BUILD/install_directories.txt
-# Set by the caller: RECORD, the file, and DIRECTORIES, the install's
-# directories relative to the prefix. A directory recorded by an earlier
-# install stays recorded. A staged install (DESTDIR, as debhelper's and
-# rpmbuild's are) is for a package to be made from, not for uninstalling: it
-# records nothing.
-if(NOT "$ENV{DESTDIR}" STREQUAL "")
+# Run by an install (cmake --install) before it installs anything: adds
+# each directory that the install is about to make, because it does not
+# exist yet, to RECORD, one a line, so that the uninstall
+# (packaging/uninstall.cmake) can remove those directories again, and only
+# those. Set by the caller: RECORD, the file, and DIRECTORIES, the
+# install's directories relative to the prefix; with DIRECTORIES empty, the
+# install's first step, it starts RECORD anew with the line that names the
+# install's DESTDIR (empty for most), which CMake's manifest leaves out
+# and the paths in RECORD do too. The paths are kept out of CMake's lists,
+# which would split or join them at a semicolon or a bracket.
+if(DIRECTORIES STREQUAL "")
+  set(destdir "$ENV{DESTDIR}")
+  if(NOT destdir STREQUAL "")
+    get_filename_component(destdir "${destdir}" ABSOLUTE)
+  endif()
+  file(WRITE "${RECORD}" "${destdir}\n")
   return()
 endif()
-set(made "")
-if(EXISTS "${RECORD}")
-  file(STRINGS "${RECORD}" made)
-endif()
+file(READ "${RECORD}" made)
+string(FIND "${made}" "\n" end)
+string(SUBSTRING "${made}" 0 ${end} destdir)
 foreach(relative IN LISTS DIRECTORIES)
   get_filename_component(directory "${CMAKE_INSTALL_PREFIX}/${relative}"
     ABSOLUTE)
   # The directory, and each parent of it that does not exist either.
-  while(NOT IS_DIRECTORY "${directory}")
-    list(APPEND made "${directory}")
+  while(NOT IS_DIRECTORY "${destdir}${directory}")
+    string(FIND "${made}" "\n${directory}\n" at)
+    if(at EQUAL -1)
+      string(APPEND made "${directory}\n")
+    endif()
     get_filename_component(parent "${directory}" DIRECTORY)
     if(parent STREQUAL directory)
       break()
@@ -28,12 +35,4 @@ foreach(relative IN LISTS DIRECTORIES)
     set(directory "${parent}")
   endwhile()
 endforeach()
-list(REMOVE_DUPLICATES made)
-# Any path sorts after its parent; reversed, a directory comes before the
-# directory it is in.
-list(SORT made ORDER DESCENDING)
-list(JOIN made "\n" lines)
-if(lines)
-  string(APPEND lines "\n")
-endif()
-file(WRITE "${RECORD}" "${lines}")
+file(WRITE "${RECORD}" "${made}")
