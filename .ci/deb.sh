@@ -3,7 +3,9 @@
 # dpkg-buildpackage from the source archive, the test suite run by
 # dh_auto_test. Then checked: every compile and link line carries Debian's
 # flags (blhc), one _FORTIFY_SOURCE level (Debian's) and one optimization
-# level; the package's files, a dynamically linked program as Debian wants;
+# level; the package's files, those of a staged install with Debian's
+# renames and additions (installed_files); a dynamically linked program as
+# Debian wants;
 # no error or warning from lintian on the .changes and the packages it
 # lists; the autopkgtest run on the installed package. Then installed as
 # README.md gives it, run, its manual shown by man, and removed again
@@ -46,20 +48,7 @@ echo "$(wc -l <<<"$compiles") compile lines: Debian's flags, one _FORTIFY_SOURCE
 deb=$(echo build-deb/poscompare_*_amd64.deb)
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb" | tee "$scratch/contents"
-for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
-  /usr/share/doc/poscompare/copyright /usr/share/doc/poscompare/changelog.Debian.gz \
-  /usr/share/doc/poscompare/changelog.gz /usr/share/doc/poscompare/README.md \
-  /usr/share/doc/poscompare/LICENSE \
-  /usr/share/doc/poscompare/examples/opening.pos \
-  /usr/share/doc/poscompare/examples/later.pos \
-  /usr/share/bash-completion/completions/poscompare \
-  /usr/share/zsh/vendor-completions/_poscompare \
-  /usr/share/fish/vendor_completions.d/poscompare.fish; do
-  if ! grep " \.$file\$" "$scratch/contents" >/dev/null; then
-    echo "$deb: no $file" >&2
-    exit 1
-  fi
-done
+same_files "$deb" "$(installed_files deb)" "$(deb_files "$deb")"
 test -f build-deb/poscompare-dbgsym_*_amd64.*deb
 dpkg-deb --extract "$deb" "$scratch/deb"
 file "$scratch/deb/usr/bin/poscompare" | grep 'dynamically linked' >/dev/null

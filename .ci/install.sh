@@ -3,16 +3,18 @@
 # into a scratch folder, from one build folder three times: into
 # "opt/my tools", beside a file opt/my; into "opt/my tools/-it's", a name
 # with a quote and a leading dash, where "opt/my tools" is there before;
-# into usr/local, where share/man is there before, as on Debian. The installed program gives the
-# golden report; each uninstall exits with status 0 and takes away what
-# its install made, and nothing that was there before.
+# into usr/local, where share/man is there before, as on Debian. Each
+# install puts in place exactly the files of a staged install's manifest
+# (installed_files), and its program gives the golden report; each
+# uninstall exits with status 0 and takes away what its install made, and
+# nothing that was there before.
 source "$(dirname "$0")/lib.sh"
 start_stage "install and uninstall from source (README), into scratch prefixes"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-configure build-release -DCMAKE_BUILD_TYPE=Release -DPOSCOMPARE_BUILD_TESTS=OFF
 install=$(doc_command README.md install)
 uninstall=$(doc_command README.md uninstall)
+expected=$(installed_files prefix)
 
 # install_and_uninstall PREFIX: README's install into PREFIX, checked, then
 # its uninstall, after which the folders above PREFIX hold what they held
@@ -24,16 +26,8 @@ install_and_uninstall() {
   echo "+ $command"
   bash -c "$command"
   find "$prefix" | sort
-  test -x "$prefix/bin/poscompare"
-  test -f "$prefix/share/man/man1/poscompare.1"
-  for doc in LICENSE README.md CHANGELOG.md; do
-    test -f "$prefix/share/doc/poscompare/$doc"
-  done
-  test -f "$prefix/share/bash-completion/completions/poscompare"
-  test -f "$prefix/share/zsh/site-functions/_poscompare"
-  test -f "$prefix/share/fish/vendor_completions.d/poscompare.fish"
-  test -f "$prefix/share/doc/poscompare/examples/opening.pos"
-  test -f "$prefix/share/doc/poscompare/examples/later.pos"
+  same_files "$prefix" "$expected" \
+    "$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
   # The README names the prefix that the install was given.
   grep -F "cd $prefix/share/doc/poscompare/examples && " \
     "$prefix/share/doc/poscompare/README.md"

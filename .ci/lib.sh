@@ -186,3 +186,74 @@ fenced_blocks() {
       if (match($0, /^<!-- ci: [^ ]+ -->$/)) previous = substr($0, 10, length($0) - 13)
     }' "$1"
 }
+
+# installed_as PLACE: the paths on standard input, one a line, of files that
+# an install puts in place, relative to its prefix, as PLACE holds them:
+# prefix, as they are; deb and rpm, a package's, under /usr, with the
+# distribution's renames; linux and windows, a release archive's folder,
+# which holds the program, its manual (as text on Windows) and the doc
+# folder, but no shell completion. What is left out prints nothing. Debian
+# compresses a file of the doc folder by its name and size: its names there
+# are given without .gz, and deb_files leaves that out too.
+installed_as() {
+  local table
+  case $1 in
+    prefix) table='p' ;;
+    deb) table='s|^|/usr/|; s|/share/man/man[1-9]/.*|&.gz|
+      s|/share/zsh/site-functions/|/share/zsh/vendor-completions/|
+      s|/share/doc/poscompare/CHANGELOG\.md$|/share/doc/poscompare/changelog|; p' ;;
+    rpm) table='s|^|/usr/|; s|/share/man/man[1-9]/.*|&.gz|; p' ;;
+    linux) table='s|^bin/||p; s|^share/man/man1/||p; s|^share/doc/poscompare/||p' ;;
+    windows) table='s|^bin/\([^/.]*\)$|\1.exe|p; s|^bin/||p
+      s|^share/man/man1/\(.*\)\.1$|\1.txt|p; s|^share/doc/poscompare/||p' ;;
+    *)
+      echo "installed_as: no place $1" >&2
+      return 1
+      ;;
+  esac
+  sed -n "$table"
+}
+
+# installed_files [PLACE]: the files that an install puts in place, one a
+# line, sorted, as the install's own manifest of a staged install (DESTDIR,
+# into a scratch folder, with the prefix /usr) lists them, where PLACE
+# (default: prefix) holds them, with what a Debian package adds. The
+# install is from build-release, configured and built for it, whose last
+# install is then this one.
+installed_files() {
+  local stage status=0
+  configure "$project_dir/build-release" -DCMAKE_BUILD_TYPE=Release -DPOSCOMPARE_BUILD_TESTS=OFF
+  stage=$(mktemp -d)
+  {
+    cmake --build "$project_dir/build-release" -j "$(nproc)" &&
+      DESTDIR=$stage/root cmake --install "$project_dir/build-release" --prefix /usr
+  } >"$stage/log" 2>&1 || status=$?
+  if ((status != 0)); then cat "$stage/log" >&2; fi
+  rm -rf "$stage"
+  ((status == 0)) || return 1
+  {
+    { cat "$project_dir/build-release/install_manifest.txt" && echo; } | sed '/^$/d; s|^/usr/||' |
+      installed_as "${1-prefix}"
+    if [[ ${1-} == deb ]]; then
+      printf '%s\n' /usr/share/doc/poscompare/copyright \
+        /usr/share/doc/poscompare/changelog.Debian \
+        /usr/share/lintian/overrides/poscompare
+    fi
+  } | LC_ALL=C sort
+}
+
+# same_files WHAT EXPECTED ACTUAL: the two lists of files are the same;
+# else the difference, and a failure.
+same_files() {
+  if ! diff <(echo "$2") <(echo "$3") >&2; then
+    echo "$1: not the files that the install puts in place (< missing, > more)" >&2
+    return 1
+  fi
+}
+
+# deb_files DEB: the files of the Debian package DEB, one a line, sorted,
+# with .gz left out in the doc folder, as installed_files deb gives them.
+deb_files() {
+  dpkg-deb --contents "$1" | awk '/^-/ { sub(/^\./, "", $NF); print $NF }' |
+    sed 's|^\(/usr/share/doc/.*\)\.gz$|\1|' | LC_ALL=C sort
+}

@@ -37,10 +37,12 @@ test -x "$scratch/download"/poscompare-*-linux-x86_64/poscompare
 
 for archive in "$out"/*.tar.gz; do tar -tzvf "$archive"; done
 for archive in "$out"/*.zip; do unzip -l "$archive"; done
-# Each Linux archive holds the same files, and its static binary gives the
-# golden report on its own machine, under qemu-user for the ARM ones.
+# Each Linux archive holds the files of an install but the shell
+# completions (installed_files), and its static binary gives the golden
+# report on its own machine, under qemu-user for the ARM ones.
 # file(1) names a static PIE "static-pie linked"; Debian's armhf C library
 # has none, so that one is plainly "statically linked".
+linux_files=$(installed_files linux)
 for arch in x86_64 aarch64 armhf; do
   case $arch in
     x86_64) run=() linked='static-pie linked' ;;
@@ -50,21 +52,14 @@ for arch in x86_64 aarch64 armhf; do
   mkdir "$scratch/linux-$arch"
   tar -xzf "$out"/poscompare-*-linux-$arch.tar.gz -C "$scratch/linux-$arch"
   linux=$(echo "$scratch/linux-$arch"/poscompare-*-linux-$arch)
-  (cd "$linux" && find . | LC_ALL=C sort) >"$scratch/list-$arch"
-  cmp "$scratch/list-x86_64" "$scratch/list-$arch"
-  for f in poscompare poscompare.1 README.md CHANGELOG.md LICENSE \
-    examples/opening.pos examples/later.pos; do
-    test -f "$linux/$f"
-  done
+  same_files "linux-$arch" "$linux_files" \
+    "$(cd "$linux" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
   file "$linux/poscompare" | tee "$scratch/file"
   grep "$linked" "$scratch/file" >/dev/null
   golden_report ${run[@]+"${run[@]}"} "$linux/poscompare"
 done
-unzip -l "$out"/poscompare-*-windows-x86_64.zip >"$scratch/zip-list"
-for f in poscompare.exe poscompare.txt README.md CHANGELOG.md LICENSE \
-  examples/opening.pos examples/later.pos; do
-  grep -q "/$f\$" "$scratch/zip-list"
-done
+same_files windows "$(installed_files windows)" \
+  "$(unzip -Z1 "$out"/poscompare-*-windows-x86_64.zip | sed 's|^[^/]*/||' | LC_ALL=C sort)"
 unzip -p "$out"/poscompare-*-windows-x86_64.zip '*/poscompare.txt' >"$scratch/zip-manual"
 grep -q '^DIAGNOSTICS' "$scratch/zip-manual"
 # Each download's README, its commands run in the unpacked download.

@@ -1,8 +1,8 @@
 #!/bin/bash
 # The RPM, built as CONTRIBUTING.md gives it: rpmbuild from the source
 # archive, the test suite run in %check. Then checked: licence MIT, the
-# licence (marked as one), README.md, the changes and a compressed manual
-# page in place, no standard directory owned, a debuginfo package beside it; rpmlint finds no error in
+# licence marked as one, the files of a staged install with the RPM's
+# renames (installed_files), no standard directory owned, a debuginfo package beside it; rpmlint finds no error in
 # the source and binary RPM beyond those that the project's rpmlintrc
 # filters, each with its reason, and no warning either. Installed into a
 # scratch root, it runs there and goes again without a trace.
@@ -21,19 +21,8 @@ rpm -qlvp "$rpm"
 test "$(rpm -qp --qf '%{LICENSE}' "$rpm")" = MIT
 # The licence is marked as one.
 rpm -qp --licensefiles "$rpm" | grep -x /usr/share/doc/poscompare/LICENSE >/dev/null
-for file in /usr/bin/poscompare /usr/share/man/man1/poscompare.1.gz \
-  /usr/share/doc/poscompare/LICENSE /usr/share/doc/poscompare/CHANGELOG.md \
-  /usr/share/doc/poscompare/README.md \
-  /usr/share/doc/poscompare/examples/opening.pos \
-  /usr/share/doc/poscompare/examples/later.pos \
-  /usr/share/bash-completion/completions/poscompare \
-  /usr/share/zsh/site-functions/_poscompare \
-  /usr/share/fish/vendor_completions.d/poscompare.fish; do
-  rpm -qlp "$rpm" | grep -x "$file" >/dev/null || {
-    echo "$rpm: no $file" >&2
-    exit 1
-  }
-done
+same_files "$rpm" "$(installed_files rpm)" \
+  "$(rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm" | sed -n 's/^-[^ ]* //p' | LC_ALL=C sort)"
 owned=$(rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm" | sed -n 's/^d[^ ]* //p')
 if [[ $owned != "$(printf '%s\n' /usr/share/doc/poscompare \
   /usr/share/doc/poscompare/examples)" ]]; then
