@@ -1,5 +1,6 @@
 #include "output_stream.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -31,6 +32,7 @@ void OutputStream::check(bool succeeded, const SystemError& error) {
 
 void OutputStream::write(const char* bytes, std::size_t count) {
   if (failed_ || count == 0) return;
+  written_ = true;
   clear_system_error();
   const bool written = std::fwrite(bytes, 1, count, file_) == count;
   check(written, saved_system_error());
@@ -45,13 +47,17 @@ void OutputStream::flush() {
 }
 
 // The flush comes first and on its own: some C libraries' fclose reports
-// success although the flush inside it failed.
+// success although the flush inside it failed. A stream that was never
+// written to has nothing to lose: a close that finds no file behind it,
+// as when the shell closed a standard stream (`>&-`), is no failure, as in
+// GNU's close_stream. EBADF says so in both systems' C libraries.
 bool OutputStream::close() {
   flush();
   clear_system_error();
   const bool closed = std::fclose(file_) == 0;
   const SystemError reason = saved_system_error();
-  if (!closed && !failed_) {
+  const bool nothing_lost = !written_ && reason.errno_value == EBADF;
+  if (!closed && !failed_ && !nothing_lost) {
     failed_ = true;
     error_ = reason;
   }

@@ -44,7 +44,8 @@ class OutputStream {
   // Hands everything written so far to the system.
   void flush();
   // Flushes and closes the stream. Returns false when anything written to
-  // it was lost; error() then says why.
+  // it was lost or its close failed, error() then saying why; a stream
+  // never written to whose close finds no file behind it has lost nothing.
   bool close();
 
   const char* name() const { return name_; }
@@ -61,6 +62,7 @@ class OutputStream {
   TextDisplay display_;
   FileCloser closer_;
   bool flush_each_write_;
+  bool written_ = false;  // anything at all was handed to the C library
   bool failed_ = false;
   SystemError error_;
 };

@@ -216,12 +216,10 @@ expect "output closed" 1 "$nothing" \
   bash -c 'exec "$0" "$1" "$2" >&-' "$poscompare" "$opening" "$later"
 
 # With standard output closed and no report to write, the messages about
-# the files still come, and the close of standard output fails; on
-# Windows the close of a standard output never written to does not.
-closing_closed_output="poscompare: standard output: $closed_output"$'\n'
-if ((windows)); then closing_closed_output=; fi
+# the files still come, and nothing else: nothing was due on standard
+# output, so nothing was lost there.
 expect "files missing, output closed" 1 "$nothing" \
-  "poscompare: $tmp/a.pos: No such file or directory"$'\n'"poscompare: $tmp/b.pos: No such file or directory"$'\n'"$closing_closed_output" \
+  "poscompare: $tmp/a.pos: No such file or directory"$'\n'"poscompare: $tmp/b.pos: No such file or directory"$'\n' \
   bash -c 'exec "$0" "$1" "$2" >&-' "$poscompare" "$tmp/a.pos" "$tmp/b.pos"
 
 # A name longer than a line's room (16 KiB), written as stored to a file:

@@ -245,32 +245,59 @@ TEST(OutputStream, DeviceThatIsFull) {
 }
 
 // A close(2) that fails once the whole report was written, as NFS and disk
-// quotas make it, is a failure with the system's reason.
+// quotas make it, is a failure with the system's reason; so is one that
+// finds no file behind the stream, as for a standard output the shell
+// closed. With no report, nothing written, only the latter is no failure:
+// nothing was lost.
 TEST(OutputStream, FailedCloseOfOutput) {
 #ifdef __GLIBC__
   struct Case {
+    bool report;  // both files open, so that a report is written
     int error;
     const char* message;
   };
   const Case cases[] = {
-      {EIO, "poscompare: standard output: Input/output error\n"},
-      {EDQUOT, "poscompare: standard output: Disk quota exceeded\n"},
-      {0, "poscompare: standard output: write error\n"},
+      {true, EIO, "poscompare: standard output: Input/output error\n"},
+      {true, EDQUOT, "poscompare: standard output: Disk quota exceeded\n"},
+      {true, 0, "poscompare: standard output: write error\n"},
+      {true, EBADF, "poscompare: standard output: Bad file descriptor\n"},
+      {false, EBADF, ""},
+      {false, EIO, "poscompare: standard output: Input/output error\n"},
   };
   const std::string report =
       read_file(std::string(POSCOMPARE_GOLDEN_DIR) + "/complete.out");
+  const std::string missing =
+      "poscompare: first.pos: No such file or directory\n"
+      "poscompare: second.pos: No such file or directory\n";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(std::string(c.report ? "a report, " : "no report, ") +
+                 std::strerror(c.error));
     Sink sink;
     sink.close_fails = true;
     sink.close_error = c.error;
     OutputStream out(open_sink(sink, _IOFBF), "standard output",
                      TextDisplay::kAsStored);
-    EXPECT_EQ(report_and_close(out), c.message);
     std::string written;
-    for (const std::string& piece : sink.writes) written += piece;
-    EXPECT_EQ(written, report);
-    EXPECT_EQ(out.error().errno_value, c.error);
+    if (c.report) {
+      EXPECT_EQ(report_and_close(out), c.message);
+      for (const std::string& piece : sink.writes) written += piece;
+      EXPECT_EQ(written, report);
+    } else {
+      Capture diagnostics_capture;
+      OutputStream diagnostics(diagnostics_capture.file(), "standard error",
+                               TextDisplay::kAsStored);
+      PositionReader first("first.pos", nullptr, SystemError{ENOENT, 0});
+      PositionReader second("second.pos", nullptr, SystemError{ENOENT, 0});
+      EXPECT_EQ(run_comparison(first, second, out, diagnostics), kExitTrouble);
+      EXPECT_TRUE(diagnostics.close());
+      record_messages(diagnostics_capture.text());
+      EXPECT_EQ(diagnostics_capture.text(), missing + c.message);
+      EXPECT_TRUE(sink.writes.empty());
+    }
+    EXPECT_EQ(out.failed(), c.message[0] != '\0');
+    if (out.failed()) {
+      EXPECT_EQ(out.error().errno_value, c.error);
+    }
   }
 #else
   GTEST_SKIP() << "needs the C library's fopencookie to fail a close";
