@@ -410,44 +410,33 @@ else
   cat "$tmp/out"
 fi
 
-# A reader that goes away: the program ends quietly, killed by SIGPIPE. The
-# reader closes its end, then lets the program start.
-# Windows has no SIGPIPE: there the failed write is a failure like any
-# other, said so with the system's reason, though its C library's fclose
-# reports success after a failed flush.
-mkfifo "$tmp/gone"
-(read -r _ <"$tmp/gone"; exec "$poscompare" "$opening" "$later" 2>"$tmp/err") |
-  (exec 0<&-; echo gone >"$tmp/gone")
-status=${PIPESTATUS[0]}
-if ((windows)); then
-  if [[ $status == 1 && $(lf_text <"$tmp/err") == "poscompare: standard output: $no_reader" ]]; then
-    passed=$((passed + 1))
-  else
-    fail "closed pipe" "status $status, standard error: $(cat "$tmp/err")"
-  fi
-elif [[ $status == 141 && ! -s $tmp/err ]]; then
-  passed=$((passed + 1))
-else
-  fail "closed pipe" "status $status, standard error: $(cat "$tmp/err")"
-fi
-
-# A reader gone before the report is written, for certain: a FIFO opened
-# both ways, a writing end kept, and the only reading end closed.
+# A reader gone before the report is written, for certain, whatever the
+# load: the program ends quietly, killed by SIGPIPE. Its standard output is
+# a pipe, as a pipeline makes one, whose reader has exited before the
+# program starts (the shell closed its own copy of the reading end as it
+# started the reader, and waits for the reader to end), or a FIFO opened
+# both ways, a writing end kept and the only reading end closed. Windows
+# has no SIGPIPE: there the write fails like any other, said so with the
+# system's reason.
 mkfifo "$tmp/fifo"
+gone_reader='exec 5> >(:); wait $!; exec "$0" "$2" "$3" >&5 5>&-'
 readerless='exec 4<>"$1" 5>"$1" 4<&-; exec "$0" "$2" "$3" >&5 5>&-'
-if ((windows)); then
-  # No SIGPIPE: the write fails, and says why.
-  expect "no reader" 1 "$nothing" \
-    "poscompare: standard output: $no_reader"$'\n' \
-    bash -c "$readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
-  skip "no reader, SIGPIPE ignored" "Windows has no SIGPIPE"
-else
-  expect "no reader" 141 "$nothing" '' \
-    bash -c "$readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
-  expect "no reader, SIGPIPE ignored" 1 "$nothing" \
-    "poscompare: standard output: $no_reader"$'\n' \
-    bash -c "trap '' PIPE; $readerless" "$poscompare" "$tmp/fifo" "$opening" "$later"
-fi
+for name in "closed pipe" "no reader"; do
+  script=$readerless
+  if [[ $name == "closed pipe" ]]; then script=$gone_reader; fi
+  if ((windows)); then
+    expect "$name" 1 "$nothing" \
+      "poscompare: standard output: $no_reader"$'\n' \
+      bash -c "$script" "$poscompare" "$tmp/fifo" "$opening" "$later"
+    skip "$name, SIGPIPE ignored" "Windows has no SIGPIPE"
+  else
+    expect "$name" 141 "$nothing" '' \
+      bash -c "$script" "$poscompare" "$tmp/fifo" "$opening" "$later"
+    expect "$name, SIGPIPE ignored" 1 "$nothing" \
+      "poscompare: standard output: $no_reader"$'\n' \
+      bash -c "trap '' PIPE; $script" "$poscompare" "$tmp/fifo" "$opening" "$later"
+  fi
+done
 
 # Messages follow the report, wherever the two streams go: into one file,
 # the report comes first; to a standard error whose reader is gone, the
