@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -210,35 +212,116 @@ TEST(BoardPoint, RemovesTheBiasFromBothValues) {
   }
 }
 
-// Cuts a complete file at every length: every item the cut file holds whole
-// has its value, every other one has none, and the reader says it ended
-// after exactly the bytes there were, before or in the first item it lacks.
+// Where a reader's bytes come from: a scratch file; memory, through a
+// stream given only the bytes and their size, as the fuzzer reads both its
+// files; or memory read in small pieces, as the page's C library reads a
+// file, where glibc's asks for a whole kilobyte at once.
+enum class Source { kFile, kMemory, kMemoryInPieces };
+
+const char* source_name(Source source) {
+  switch (source) {
+    case Source::kFile:
+      return "a file";
+    case Source::kMemory:
+      return "memory";
+    case Source::kMemoryInPieces:
+      return "memory in pieces";
+  }
+  return "?";
+}
+
+const Source kSources[] = {
+    Source::kFile,
+#ifndef _WIN32
+    Source::kMemory,
+    Source::kMemoryInPieces,
+#endif
+};
+
+// A reader over its own copy of `bytes`, read from `source`.
+struct SourcedReader {
+  SourcedReader(const std::string& contents, Source source)
+      : bytes(contents), file(open(source)), reader("test.pos", file) {
+    // Once the reader has set its buffer and before any read: with none,
+    // each read of an item asks the source for that item's bytes alone.
+    if (source == Source::kMemoryInPieces &&
+        std::setvbuf(file, nullptr, _IONBF, 0) != 0)
+      std::abort();
+  }
+  std::FILE* open(Source source) {
+    if (source == Source::kFile) return stream_of(bytes);
+#ifndef _WIN32
+    memory.bytes = bytes.data();
+    memory.size = bytes.size();
+    return stream_of(memory);
+#else
+    std::abort();  // Windows' C library makes no memory source
+#endif
+  }
+
+  std::string bytes;
+#ifndef _WIN32
+  MemorySource memory;
+#endif
+  std::FILE* file;
+  PositionReader reader;
+};
+
+// An item's value as text, "" when it has none.
+std::string value_text(const ItemValue& value) {
+  if (value.number) return std::to_string(*value.number);
+  if (value.text)
+    return std::string(value.text->chars,
+                       static_cast<std::size_t>(value.text->length));
+  if (value.point)
+    return std::to_string(value.point->first) + " " +
+           std::to_string(value.point->second);
+  return "";
+}
+
+// Cuts a complete file at every length, read from each source: every item
+// the cut file holds whole has the complete file's value, every other one
+// has none, and the reader says it ended after exactly the bytes there
+// were, before or in the first item it lacks.
 TEST(PositionReader, FileCutAtEveryLength) {
   const PositionFixture position = later_position();
   const std::string bytes = encode_position(position);
   const std::vector<std::size_t> ends = item_ends(position);
   ASSERT_EQ(ends.back(), bytes.size());
-  for (std::size_t length = 0; length < bytes.size(); ++length) {
-    SCOPED_TRACE("cut at " + std::to_string(length));
-    ReaderOf file(bytes.substr(0, length));
-    int first_lacking = -1;
-    for (int index = 0; index < kLayoutItems; ++index) {
-      const ItemValue value = file.reader.read_next_item();
-      const bool has_value = value.number || value.text || value.point;
-      const bool whole = ends[static_cast<std::size_t>(index)] <= length;
-      EXPECT_EQ(has_value, whole) << "item " << index;
-      if (!whole && first_lacking < 0) first_lacking = index;
+  std::vector<std::string> complete;
+  ReaderOf whole(bytes);
+  for (int index = 0; index < kLayoutItems; ++index)
+    complete.push_back(value_text(whole.reader.read_next_item()));
+  for (const Source source : kSources) {
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+      SCOPED_TRACE(std::string(source_name(source)) + ", cut at " +
+                   std::to_string(length));
+      SourcedReader file(bytes.substr(0, length), source);
+      int first_lacking = -1;
+      for (int index = 0; index < kLayoutItems; ++index) {
+        const ItemValue value = file.reader.read_next_item();
+        const bool has_value = value.number || value.text || value.point;
+        const bool whole_item = ends[static_cast<std::size_t>(index)] <= length;
+        EXPECT_EQ(has_value, whole_item) << "item " << index;
+        if (whole_item) {
+          EXPECT_EQ(value_text(value),
+                    complete[static_cast<std::size_t>(index)])
+              << "item " << index;
+        }
+        if (!whole_item && first_lacking < 0) first_lacking = index;
+      }
+      const ReadStop& stop = file.reader.stop();
+      EXPECT_EQ(stop.state, ReadState::kEnded);
+      EXPECT_EQ(stop.bytes_read, static_cast<long long>(length));
+      const LayoutItem lacking = layout_item(first_lacking);
+      EXPECT_STREQ(stop.item.label, lacking.label);
+      EXPECT_EQ(stop.item.board_point, lacking.board_point);
+      const std::size_t start =
+          first_lacking == 0
+              ? 0
+              : ends[static_cast<std::size_t>(first_lacking - 1)];
+      EXPECT_EQ(stop.inside_item, length > start);
     }
-    const ReadStop& stop = file.reader.stop();
-    EXPECT_EQ(stop.state, ReadState::kEnded);
-    EXPECT_EQ(stop.bytes_read, static_cast<long long>(length));
-    const LayoutItem lacking = layout_item(first_lacking);
-    EXPECT_STREQ(stop.item.label, lacking.label);
-    EXPECT_EQ(stop.item.board_point, lacking.board_point);
-    const std::size_t start =
-        first_lacking == 0 ? 0
-                           : ends[static_cast<std::size_t>(first_lacking - 1)];
-    EXPECT_EQ(stop.inside_item, length > start);
   }
 }
 
@@ -302,6 +385,34 @@ TEST(PositionReader, ReadsAWholeFileWithOneReadOfAKilobyte) {
 #else
   GTEST_SKIP() << "needs a memory source, which Windows' C library cannot "
                   "make, to watch the reads";
+#endif
+}
+
+// The page reads a file no further than kLongestFileBytes: the longest
+// complete file, each text of the longest length, is exactly that long,
+// and read through a memory stream cut at the limit, as the page cuts a
+// longer file, it is whole.
+TEST(PositionReader, LongestFileIsWholeAtThePagesLimit) {
+#ifndef _WIN32
+  PositionFixture position = later_position();
+  set_texts(position, std::string(kMaxTextLength, 'a'),
+            std::string(kMaxTextLength, 'b'), std::string(kMaxTextLength, 'c'));
+  const std::string longest = encode_position(position);
+  EXPECT_EQ(longest.size(), static_cast<std::size_t>(kLongestFileBytes));
+  const std::string bytes = longest + "behind the board";
+  MemorySource source{
+      bytes.data(),
+      std::min(bytes.size(), static_cast<std::size_t>(kLongestFileBytes))};
+  PositionReader reader("longest.pos", stream_of(source));
+  std::vector<std::string> values;
+  for (int index = 0; index < kLayoutItems; ++index)
+    values.push_back(value_text(reader.read_next_item()));
+  EXPECT_EQ(reader.stop().state, ReadState::kReading);
+  EXPECT_EQ(values[kFieldCount - 3], std::string(kMaxTextLength, 'c'));
+  EXPECT_EQ(values.back(), "1 100");  // later's last point, whole
+#else
+  GTEST_SKIP() << "needs a memory source, which Windows' C library cannot "
+                  "make";
 #endif
 }
 
