@@ -1,11 +1,24 @@
 # fish completion for poscompare: each of the two arguments is a position
 # file (a name ending in .pos, in any case) or a folder on the way to one,
 # and nothing follows the second.
+#
+# fish's own file completion of the token, cut down to those names. Asked
+# for escaped (fish 3.4 on), each name is one line however many line feeds
+# it holds; unescaped again, the names go back NUL-separated, each one
+# whole candidate. A tab cannot be in a candidate (fish takes what follows
+# it for a description), so a name with a tab is not offered at all.
 function __poscompare_position_files
-    # fish's own file completion of the token, cut down to those names.
-    complete -C "__fish_command_without_completions "(commandline -ct) |
-        string match -rei -- '\.pos$|/$'
+    set -l token (commandline -ct)
+    set -l lines (complete --escape -C "__fish_command_without_completions $token" 2>/dev/null)
+    # An older fish: its lines, each taken for a whole name, so that a name
+    # with a line feed comes in pieces.
+    or set lines (complete -C "__fish_command_without_completions $token" | string escape)
+    for line in $lines
+        set -l name (string unescape -- $line | string collect)
+        string match -q -- "*"\t"*" $name; and continue
+        string match -qrei -- '\.pos$|/$' $name; and printf '%s\0' $name
+    end
 end
 complete -c poscompare -f
 complete -c poscompare -n 'test (count (commandline -opc)) -le 2' \
-    -a '(__poscompare_position_files)'
+    -a '(__poscompare_position_files | string split0)'

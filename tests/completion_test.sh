@@ -4,7 +4,8 @@
 # terminal of its own, fish by its complete -C. In a scratch folder holding
 # a folder, position files with the extension in three cases and files that
 # are not position files, each of poscompare's two arguments is offered the
-# position files and folders, and nothing follows the second.
+# position files and folders, and nothing follows the second. Among names
+# with a tab and a line feed, fish offers each name whole or not at all.
 #
 # Needs bash-completion, zsh and fish.
 #
@@ -121,8 +122,36 @@ fish_offers() {
     "$completion/poscompare.fish" "$1" | cut -f 1
 }
 
-cd "$scratch/work"
+# fish_names_offered LINE: what fish offers, escaped as fish escapes a
+# name, one a line, and whether each names a file.
+fish_names_offered() {
+  # shellcheck disable=SC2016 # fish expands $argv and $line.
+  fish --no-config -c 'source $argv[1]; or exit 1
+    for line in (complete --escape -C $argv[2])
+      set -l name (string unescape -- (string split -f 1 \t -- $line) | string collect)
+      test -e $name; and echo $line; or echo "$line (no such file)"
+    end' "$completion/poscompare.fish" "$1"
+}
+
 failed=0
+# Names with a tab and a line feed: fish offers each name whole or not at
+# all, never a piece of one. A tab cannot be in a fish candidate.
+mkdir "$scratch/names"
+touch "$scratch/names/tab"$'\t'name.pos "$scratch/names/nl"$'\n'name.pos \
+  "$scratch/names/plain.pos"
+wanted='nl\nname.pos plain.pos'
+if ! offers=$(cd "$scratch/names" && fish_names_offered 'poscompare ' | sort); then
+  echo "FAIL fish, names with a tab and a line feed: the shell failed" >&2
+  failed=1
+elif [[ $(paste -s -d ' ' <<<"$offers") == "$wanted" ]]; then
+  echo "ok   fish, names with a tab and a line feed: $wanted"
+else
+  echo "FAIL fish, names with a tab and a line feed: offers" \
+    "\"$(paste -s -d ' ' <<<"$offers")\", not \"$wanted\"" >&2
+  failed=1
+fi
+
+cd "$scratch/work"
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
   line=${cases[i]} expected=${cases[i + 1]}
   for shell in bash zsh fish; do
