@@ -365,7 +365,7 @@ TEST(OutputStream, EscapedHeaderAtTheEdgeOfTheRoom) {
   // The header: two tabs, the first name, a tab, "b" and a line feed, so
   // 5 + letters + 4 * controls bytes; its controls start at byte 2 +
   // letters.
-  constexpr std::size_t kOtherLines = 52;
+  constexpr std::size_t kOtherLines = kLayoutItems;
   const Case cases[] = {
       {2, 4094, {16383}},
       {3, 4094, {16384}},

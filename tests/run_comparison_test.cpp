@@ -213,11 +213,11 @@ TEST(RunComparison, ReadErrorAfterSomeBytes) {
     MemorySource source{later.data(), 37, true, c.error};
     const Report report = run_report(stream_of(later), stream_of(source));
     const std::vector<std::string> lines = split_lines(report.out);
-    ASSERT_EQ(lines.size(), 53u);
+    ASSERT_EQ(lines.size(), kLayoutItems + 1u);
     for (std::size_t line = 0; line <= 18; ++line)
       EXPECT_EQ(lines[line], complete[line]);
     EXPECT_EQ(lines[19], "Player 1:\tCarol Ann\t\t-\n");
-    EXPECT_EQ(lines[52], " 1  100  |   -   -\n");
+    EXPECT_EQ(lines[kLayoutItems], " 1  100  |   -   -\n");
     EXPECT_EQ(report.diagnostics, c.diagnostics);
     EXPECT_EQ(report.status, kExitTrouble);
   }
@@ -243,9 +243,11 @@ TEST(RunComparison, SourceGivesItsOwnReason) {
   };
   const Case cases[] = {
       {TextDisplay::kAsStored, true,
-       "poscompare: second.pos: NotReadableError: gone\x1b[2J\n", 53},
+       "poscompare: second.pos: NotReadableError: gone\x1b[2J\n",
+       kLayoutItems + 1},
       {TextDisplay::kEscaped, true,
-       "poscompare: second.pos: NotReadableError: gone\\e[2J\n", 53},
+       "poscompare: second.pos: NotReadableError: gone\\e[2J\n",
+       kLayoutItems + 1},
       {TextDisplay::kEscaped, false,
        "poscompare: second.pos: NotReadableError: gone\\e[2J\n", 0},
   };
@@ -266,7 +268,7 @@ TEST(RunComparison, SourceGivesItsOwnReason) {
     EXPECT_EQ(lines.size(), c.report_lines);
     if (c.report_lines > 0) {
       EXPECT_EQ(lines[19], "Player 1:\tCarol Ann\t\t-\n");
-      EXPECT_EQ(lines[52], " 1  100  |   -   -\n");
+      EXPECT_EQ(lines[kLayoutItems], " 1  100  |   -   -\n");
     }
     EXPECT_EQ(diagnostics_capture.text(), c.diagnostics);
   }

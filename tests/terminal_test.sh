@@ -196,9 +196,12 @@ else
     fi
   }
 
+  # The report's rows, one write each on a terminal, as the golden report
+  # of the examples has them behind its header.
+  rows=$(($(wc -l <"$golden/examples.out") - 1))
   long_first=$(printf './%.0s' $(seq 700))later.pos
   terminal_writes "$poscompare" "$long_first" later.pos
-  if [[ $writes != 53 || $(wc -c <write.1) != $((${#long_first} + 13)) ]]; then
+  if [[ $writes != $((rows + 1)) || $(wc -c <write.1) != $((${#long_first} + 13)) ]]; then
     echo "FAIL: a header of $((${#long_first} + 13)) bytes on a terminal: $writes writes, the first of $(wc -c <write.1) bytes"
     failed=1
   fi
@@ -251,8 +254,8 @@ CASES
     terminal_writes "$poscompare" "$first_name" "$second_name"
     read -ra pieces <<<"$sizes"
     check_pieces "a header with $s slashes, $u1 and $u2 folders" "$header" "${pieces[@]}"
-    if [[ $writes != $((${#pieces[@]} + 52)) ]]; then
-      echo "FAIL: a header with $s slashes, $u1 and $u2 folders: $writes writes in all, wanted $((${#pieces[@]} + 52))"
+    if [[ $writes != $((${#pieces[@]} + rows)) ]]; then
+      echo "FAIL: a header with $s slashes, $u1 and $u2 folders: $writes writes in all, wanted $((${#pieces[@]} + rows))"
       failed=1
     fi
   done <<'CASES'
