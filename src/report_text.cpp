@@ -1,6 +1,7 @@
 #include "report_text.h"
 
 #include <limits>
+#include <string>
 
 #include "terminal_text.h"
 
@@ -12,17 +13,11 @@ constexpr std::size_t kTabWidth = 8;
 // Board values are right-aligned in two places, like printf's "%2d".
 constexpr std::size_t kBoardValueWidth = 2;
 
-constexpr std::size_t label_length(const char* label) {
-  std::size_t length = 0;
-  while (label[length] != '\0') ++length;
-  return length;
-}
-
 constexpr std::size_t longest_label() {
   std::size_t longest = 0;
   for (const FieldLayout& field : kFieldLayout)
-    if (label_length(field.label) > longest)
-      longest = label_length(field.label);
+    if (std::char_traits<char>::length(field.label) > longest)
+      longest = std::char_traits<char>::length(field.label);
   return longest;
 }
 constexpr std::size_t kLongestLabel = longest_label();
@@ -42,7 +37,7 @@ static_assert(kFieldLineSize <= kLineCapacity && kBoardRowSize <= kLineCapacity,
 // which start at the second tab stop, so a label that ends before the
 // first one takes two tabs.
 void start_field_line(OutputLine& line, const LayoutItem& item) {
-  const std::size_t length = label_length(item.label);
+  const std::size_t length = std::char_traits<char>::length(item.label);
   line.add(item.label, length);
   line.add(':');
   if (length + 1 < kTabWidth) line.add('\t');
