@@ -30,7 +30,7 @@ int decode_short_field(unsigned char low, unsigned char high) {
 
 // Reads exactly `count` bytes into `bytes`. A short read stops the reader
 // for good; the bytes that did arrive still count as read.
-inline bool PositionReader::read_bytes(void* bytes, int count) {
+bool PositionReader::read_bytes(void* bytes, int count) {
   if (stop_.state != ReadState::kReading) return false;
   if (file_ == nullptr) {
     stop_.state = ReadState::kFailed;
@@ -53,13 +53,13 @@ inline bool PositionReader::read_bytes(void* bytes, int count) {
   return false;
 }
 
-inline std::optional<int> PositionReader::read_short_field() {
+std::optional<int> PositionReader::read_short_field() {
   unsigned char bytes[kShortFieldBytes];
   if (!read_bytes(bytes, kShortFieldBytes)) return std::nullopt;
   return decode_short_field(bytes[0], bytes[1]);
 }
 
-inline std::optional<CountedText> PositionReader::read_counted_text() {
+std::optional<CountedText> PositionReader::read_counted_text() {
   unsigned char length;
   if (!read_bytes(&length, 1)) return std::nullopt;
   CountedText text;
@@ -71,7 +71,7 @@ inline std::optional<CountedText> PositionReader::read_counted_text() {
 }
 
 // Both short fields with one read: a board has 52 of them.
-inline std::optional<BoardPoint> PositionReader::read_board_point() {
+std::optional<BoardPoint> PositionReader::read_board_point() {
   unsigned char bytes[kBoardPointBytes];
   if (!read_bytes(bytes, kBoardPointBytes)) return std::nullopt;
   return BoardPoint{decode_short_field(bytes[0], bytes[1]) - kBoardBias,

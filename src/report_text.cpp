@@ -58,8 +58,7 @@ void add_text(OutputLine& line, const std::optional<CountedText>& text) {
 }
 
 // One file's half of a board row: "%2d  %2d".
-inline void add_board_point(OutputLine& line,
-                            const std::optional<BoardPoint>& point) {
+void add_board_point(OutputLine& line, const std::optional<BoardPoint>& point) {
   add_number(line, point ? std::optional<int>(point->first) : std::nullopt,
              kBoardValueWidth);
   line.add("  ");
