@@ -68,11 +68,32 @@ report_is_golden() {
   echo "\"$1\": the golden report"
 }
 
+# command_blocks FOLDER BLOCKS LANGUAGE: the fenced blocks of FOLDER's
+# README.md, written into BLOCKS by fenced_blocks, and in BLOCKS/commands a
+# line "NUMBER MARKER" for each block fenced as LANGUAGE, the commands, in
+# order. A text block is output and left out; any other fails.
+command_blocks() {
+  local listing number language marker
+  listing=$(fenced_blocks "$1/README.md" "$2")
+  : >"$2/commands"
+  while read -r number language marker; do
+    case $language in
+      "$3") echo "$number $marker" >>"$2/commands" ;;
+      text) ;;
+      *)
+        echo "$1/README.md: block $number is fenced as \"$language\";" \
+          "commands are $3, output is text" >&2
+        return 1
+        ;;
+    esac
+  done <<<"$listing"
+}
+
 # run_linux_readme FOLDER [EMULATOR]: the README's sh blocks, in order, in
 # one bash in FOLDER, with a home folder of its own and a plain PATH.
 run_linux_readme() {
   local folder=$1 emulator=${2-} blocks=$scratch/blocks-${1##*/}
-  local number language marker home=$scratch/home-${1##*/} report=
+  local number marker home=$scratch/home-${1##*/} report=
   local script=$blocks/run
   mkdir -p "$home" "$blocks"
   if [[ -n $emulator ]]; then
@@ -82,22 +103,14 @@ run_linux_readme() {
     chmod 0755 "$folder/poscompare"
   fi
   echo 'set -e' >"$script"
-  while read -r number language marker; do
-    case $language in
-      sh) ;;
-      text) continue ;;
-      *)
-        echo "$folder/README.md: block $number is fenced as \"$language\";" \
-          "commands are sh, output is text" >&2
-        return 1
-        ;;
-    esac
+  command_blocks "$folder" "$blocks" sh
+  while read -r number marker; do
     if [[ $marker == report ]]; then
       report=$number
     fi
     printf 'echo "+ block %s"\n. %q >%q\n' "$number" "$blocks/$number" \
       "$blocks/$number.out" >>"$script"
-  done < <(fenced_blocks "$folder/README.md" "$blocks")
+  done <"$blocks/commands"
   if [[ -z $report || $(wc -l <"$blocks/$report") != 1 ]]; then
     echo "$folder/README.md has no one-line block marked <!-- ci: report -->" >&2
     return 1
@@ -145,16 +158,8 @@ export WINEPREFIX WINEDEBUG=-all
 wine wineboot --init
 blocks=$scratch/blocks-windows
 report=
-while read -r number language marker; do
-  case $language in
-    bat) ;;
-    text) continue ;;
-    *)
-      echo "$folder/README.md: block $number is fenced as \"$language\";" \
-        "commands are bat, output is text" >&2
-      exit 1
-      ;;
-  esac
+command_blocks "$folder" "$blocks" bat
+while read -r number marker; do
   line=0
   while IFS= read -r command; do
     line=$((line + 1))
@@ -169,7 +174,7 @@ while read -r number language marker; do
     report_is_golden "$(cat "$blocks/$number")" "$blocks/$number.1.out" '\r'
     report=$number
   fi
-done < <(fenced_blocks "$folder/README.md" "$blocks")
+done <"$blocks/commands"
 if [[ -z $report ]]; then
   echo "$folder/README.md has no block marked <!-- ci: report -->" >&2
   exit 1

@@ -15,18 +15,23 @@ start_stage() {
 # doc_command FILE NAME: prints a command exactly as the document FILE
 # (README.md, CONTRIBUTING.md, from the project folder; or a path from /)
 # gives it, so that CI runs the document's own text: the fenced block right
-# after the line "<!-- ci: NAME -->". Fails unless there is exactly one.
+# after the line "<!-- ci: NAME -->", as fenced_blocks reads it. Fails
+# unless there is exactly one such line, right before a fenced block.
 doc_command() {
-  awk -v mark="<!-- ci: $2 -->" '
-    $0 == mark { marks++; wanted = 1; next }
-    wanted == 1 { wanted = /^```/ ? 2 : 0; next }
-    wanted == 2 && /^```$/ { wanted = 0; found++; next }
-    wanted == 2 { block = block $0 "\n" }
-    END { if (marks != 1 || found != 1) exit 1; printf "%s", block }' \
-    "$([[ $1 == /* ]] || printf '%s/' "$project_dir")$1" || {
-    echo "$1 has no command marked \"<!-- ci: $2 -->\" right before a fenced block, or more than one" >&2
-    return 1
-  }
+  local file blocks number marker found=()
+  file=$([[ $1 == /* ]] || printf '%s/' "$project_dir")$1
+  blocks=$(mktemp -d)
+  while read -r number _ marker; do
+    if [[ $marker == "$2" ]]; then found+=("$number"); fi
+  done < <(fenced_blocks "$file" "$blocks" 2>/dev/null)
+  if ((${#found[@]} == 1)) && [[ $(grep -cxF "<!-- ci: $2 -->" "$file") == 1 ]]; then
+    cat "$blocks/${found[0]}"
+    rm -rf "$blocks"
+    return 0
+  fi
+  rm -rf "$blocks"
+  echo "$1 has no command marked \"<!-- ci: $2 -->\" right before a fenced block, or more than one" >&2
+  return 1
 }
 
 # doc FILE NAME: runs that command, as written, in the current folder.
@@ -135,11 +140,17 @@ use_emscripten() {
   configure_wrapper=(emcmake)
 }
 
-# listed_packages: the packages in .ci/packages, one a line, as NAME or
-# NAME COMMAND, comments and blank lines left out.
+# listed FILE: the entries of a list such as .ci/packages or
+# bench/expected, one a line as NAME or NAME VALUE, "#" to the end of a
+# line a comment: each entry's words with one space between them, comments
+# and blank lines left out.
+listed() {
+  sed 's/#.*//; s/[[:space:]]\{1,\}/ /g; s/^ //; s/ $//; /^$/d' "$1"
+}
+
+# listed_packages: the packages in .ci/packages, as NAME or NAME COMMAND.
 listed_packages() {
-  sed 's/#.*//; s/[[:space:]]\{1,\}/ /g; s/^ //; s/ $//; /^$/d' \
-    "$project_dir/.ci/packages"
+  listed "$project_dir/.ci/packages"
 }
 
 # rpm_round_trip ROOT COMMAND...: with a new package database in ROOT,
