@@ -4,4 +4,5 @@
 source "$(dirname "$0")/lib.sh"
 start_stage "shellcheck and ESLint (CONTRIBUTING)"
 doc CONTRIBUTING.md shellcheck
+doc CONTRIBUTING.md npm
 doc CONTRIBUTING.md eslint

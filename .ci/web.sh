@@ -31,7 +31,7 @@ made_twice "$scratch" poscompare.html build_page . >/dev/null
 (configure_wrapper=() && configure build-web-native -DPOSCOMPARE_BUILD_TESTS=OFF)
 cmake --build build-web-native -j "$(nproc)" --target poscompare
 node tests/web/screenshot.mjs --check
-(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
+doc CONTRIBUTING.md npm
 POSCOMPARE=$root/build-web-native/poscompare POSCOMPARE_PAGE=$root/$page POSCOMPARE_ALL_ENGINES=1 \
   node --test tests/web/chromium_test.mjs tests/web/firefox_test.mjs tests/web/webkit_test.mjs
 echo "web: done in ${SECONDS}s"

@@ -6,7 +6,7 @@
 //
 // usage: node bench/page.mjs [RUNS]   (default 20)
 // Needs the page built (build-web/poscompare.html, or POSCOMPARE_PAGE) and
-// `npm ci --ignore-scripts` in tests/web; bench/page does both.
+// the project's npm packages installed; bench/page does both.
 import {mkdtempSync, copyFileSync, mkdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';

@@ -877,7 +877,7 @@ ${page}`));
     describe('accessibility', () => {
       // axe-core, evaluated through the driver: the page's policy refuses a
       // script element.
-      const axeSource = readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
+      const axeSource = readFileSync(path.join(root, 'node_modules/axe-core/axe.min.js'), 'utf8');
       const violations = async (on = driver) => {
         if (await on.evaluate(() => typeof window.axe === 'undefined')) {
           await on.evaluate(`() => { ${axeSource}\n; return true; }`);

@@ -7,8 +7,8 @@
 //                                               was made from the examples
 //                                               as they are now
 // Needs the page built (build-web/poscompare.html, or POSCOMPARE_PAGE) and
-// `npm ci` in tests/web; pngquant, when installed, makes the picture
-// smaller.
+// the project's npm packages installed; pngquant, when installed, makes the
+// picture smaller.
 import {spawnSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
