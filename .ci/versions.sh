@@ -5,12 +5,8 @@
 # and the .spec's Version. Each names project()'s upstream version; a
 # Debian or RPM revision may be newer than the release in CHANGELOG.md (a
 # packaging fix), but not older. The dates are read by dpkg-parsechangelog
-# and rpmspec, as the distributions' tools write them.
-#
-# Then the check itself, on copies of the tree: a release dated with a
-# zero-padded day, as dch and rpmdev-bumpspec write one, and a Debian-only
-# revision added by dch pass, and the tree configures; a CHANGELOG.md
-# naming another upstream version fails.
+# and rpmspec, as the distributions' tools write them. The check's own
+# cases are tests/versions_test.sh.
 source "$(dirname "$0")/lib.sh"
 start_stage "the version in every place it is written"
 
@@ -49,55 +45,3 @@ check_versions() {
 }
 
 check_versions "$project_dir"
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export DEBFULLNAME="poscompare developers" DEBEMAIL=no-address@poscompare.invalid
-# copy_tree NAME: the tree's files that git tracks, in scratch/NAME
-copy_tree() {
-  mkdir "$scratch/$1"
-  (cd "$project_dir" && git ls-files -z | tar --null -T - -cf -) | tar -xf - -C "$scratch/$1"
-  echo "$scratch/$1"
-}
-# rpm_entry DIR DAY VERSION-RELEASE: a %changelog entry on top, dated as
-# rpmdev-bumpspec dates it (day of the month zero-padded)
-rpm_entry() {
-  sed -i "/^%changelog$/a * $(date -u -d "$2" '+%a %b %d %Y') $DEBFULLNAME - $3\\
-- Made by the check of the versions.\\
-" "$1/packaging/poscompare.spec"
-}
-
-# A release of 1.0.1 on 4 January 2027, everywhere.
-tree=$(copy_tree zero-padded)
-sed -i 's/^project(poscompare VERSION [0-9.]*/project(poscompare VERSION 1.0.1/' "$tree/CMakeLists.txt"
-sed -i 's/"poscompare [0-9.]*"/"poscompare 1.0.1"/' "$tree/man/poscompare.1"
-(cd "$tree/packaging" && dch --newversion 1.0.1-1 --distribution unstable "A new release.")
-# dch dates the entry now, as date -R words it; the release's day instead.
-sed -i "0,/^ -- .*/s// -- $DEBFULLNAME <$DEBEMAIL>  $(date -u -R -d 2027-01-04T08:00Z)/" \
-  "$tree/packaging/debian/changelog"
-sed -i 's/^Version: .*/Version:        1.0.1/' "$tree/packaging/poscompare.spec"
-rpm_entry "$tree" 2027-01-04 1.0.1-1
-sed -i '0,/^## \[/s//## [1.0.1] - 2027-01-04\n\n- Made by the check of the versions.\n\n&/' "$tree/CHANGELOG.md"
-grep -x ' -- .*  Mon, 04 Jan 2027 08:00:00 +0000' "$tree/packaging/debian/changelog" >/dev/null
-grep '^\* Mon Jan 04 2027 ' "$tree/packaging/poscompare.spec" >/dev/null
-check_versions "$tree"
-configure -s "$tree" "$tree/build" -DPOSCOMPARE_BUILD_TESTS=OFF
-
-# A Debian-only revision and an RPM-only release, newer than CHANGELOG.md.
-tree=$(copy_tree revision)
-(cd "$tree/packaging" && dch --newversion "$(dpkg-parsechangelog -S Version | sed 's/-.*//')-2" \
-  --distribution unstable "A packaging fix.")
-sed -i 's/^Release: .*/Release:        2%{?dist}/' "$tree/packaging/poscompare.spec"
-rpm_entry "$tree" now "$(rpmspec -q --srpm --qf '%{VERSION}' "$tree/packaging/poscompare.spec")-2"
-check_versions "$tree"
-configure -s "$tree" "$tree/build" -DPOSCOMPARE_BUILD_TESTS=OFF
-
-# CHANGELOG.md a release ahead of everything else.
-tree=$(copy_tree mismatch)
-sed -i '0,/^## \[/s//## [9.9.9] - 2027-01-04\n\n- Made by the check of the versions.\n\n&/' "$tree/CHANGELOG.md"
-if check_versions "$tree" 2>"$scratch/mismatch.err"; then
-  echo "a CHANGELOG.md of 9.9.9 passed the check" >&2
-  exit 1
-fi
-grep -F 'CHANGELOG.md names "9.9.9"' "$scratch/mismatch.err"
-echo "versions: done in ${SECONDS}s"
