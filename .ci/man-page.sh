@@ -8,7 +8,9 @@
 # UTF-8), and one shown here is shown with cat -v, so that no byte of it
 # reaches a terminal as a control character. The format table
 # is held to the layout in src/position_file.h by the unit test
-# PositionFile.ManualGivesTheLayout.
+# PositionFile.ManualGivesTheLayout. When the folder build holds no
+# messages yet, the suite is built and run there first, by the README's
+# test command, with warnings as errors; another BUILD must hold them.
 #
 # usage: .ci/man-page.sh [BUILD]   (default: build)
 source "$(dirname "$0")/lib.sh"
@@ -18,6 +20,15 @@ messages=$build/messages
 export LC_ALL=C
 
 start_stage "manual page"
+if ! compgen -G "$messages/*.txt" >/dev/null; then
+  if [[ $build != build ]]; then
+    echo "$messages holds no messages: run the test suite in that build first"
+    exit 1
+  fi
+  echo "$messages holds no messages: the test suite first"
+  configure build
+  doc README.md test
+fi
 warnings=$(groff -man -ww -z "$page" 2>&1)
 if [[ -n $warnings ]]; then
   echo "$warnings"
@@ -121,10 +132,6 @@ if [[ $usage != "Usage: poscompare "* ]]; then
 fi
 usage_expression="^Usage: .* $(literal "${usage#Usage: poscompare }")\$"
 
-if ! compgen -G "$messages/*.txt" >/dev/null; then
-  echo "$messages holds no messages: run the test suite in that build first"
-  exit 1
-fi
 failed=0
 checked=0
 while IFS= read -r message; do

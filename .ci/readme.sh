@@ -1,20 +1,39 @@
 #!/bin/bash
-# README.md's test command, then its run command, in the project folder:
-# the suite passes, the report on the examples is the golden one and the
-# README's sample, and the program carries the stack hardening.
+# README.md's two commands as a new user meets them, on a fresh clone (in
+# the source archive, without git, .ci/source.sh runs them again): the run
+# command builds the program alone, none of the tests, and prints the
+# golden report on the examples, whose end is the README's sample report;
+# the test command, after it in the same build folder, then builds and runs
+# the whole suite, GoogleTest's unit tests included; and the program
+# carries the stack hardening. The folder is configured first with
+# warnings as errors, as CI builds everything; the commands keep that.
 source "$(dirname "$0")/lib.sh"
-start_stage "test suite, then build and run on the examples (README)"
-configure build
-doc README.md test
-doc README.md run >build/readme-run.out
-ends_in_golden_report build/readme-run.out
-# README's sample report is what the run command printed, byte for byte.
-doc_command README.md sample >build/readme-sample.out
-if ! tail -n "$(wc -l <build/readme-sample.out)" build/readme-run.out |
-  cmp -s - build/readme-sample.out; then
-  echo "README.md's sample report is not what its run command printed:" >&2
-  diff <(tail -n "$(wc -l <build/readme-sample.out)" build/readme-run.out) \
-    build/readme-sample.out >&2 || true
+start_stage "README's commands on a fresh clone"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+git clone --quiet "$PWD" "$scratch/poscompare"
+cd "$scratch/poscompare"
+configure -s "$PWD" build
+
+doc README.md run >"$scratch/run.out"
+ends_in_golden_report "$scratch/run.out"
+built=$(find build -type f -perm -u+x -name 'poscompare*' -o -type f -name write_fixture)
+if [[ $built != build/poscompare ]]; then
+  echo "the run command built more than the program: ${built//$'\n'/ }" >&2
   exit 1
 fi
-bash .ci/hardened.sh build
+# README's sample report is what the run command printed, byte for byte.
+doc_command README.md sample >"$scratch/sample.out"
+if ! tail -n "$(wc -l <"$scratch/sample.out")" "$scratch/run.out" |
+  cmp -s - "$scratch/sample.out"; then
+  echo "README.md's sample report is not what its run command printed:" >&2
+  diff <(tail -n "$(wc -l <"$scratch/sample.out")" "$scratch/run.out") \
+    "$scratch/sample.out" >&2 || true
+  exit 1
+fi
+echo "run command: the program alone, in ${SECONDS}s"
+
+doc README.md test
+test -x build/tests/poscompare_tests
+bash "$project_dir/.ci/hardened.sh" "$PWD/build"
+echo "README's commands: done in ${SECONDS}s"
