@@ -1,8 +1,9 @@
 #!/bin/bash
-# Every shell script through shellcheck, and the JavaScript through ESLint, as
-# CONTRIBUTING.md gives them; any finding fails.
+# The quick checks (.ci/quick-checks.sh: clang-format, shellcheck, ESLint,
+# as CONTRIBUTING.md gives them) after the npm install, then the
+# pre-commit hook that runs them on what is staged (tests/pre_commit_test.sh).
 source "$(dirname "$0")/lib.sh"
-start_stage "shellcheck and ESLint (CONTRIBUTING)"
-doc CONTRIBUTING.md shellcheck
+start_stage "the quick checks and the pre-commit hook (CONTRIBUTING)"
 doc CONTRIBUTING.md npm
-doc CONTRIBUTING.md eslint
+bash .ci/quick-checks.sh
+bash tests/pre_commit_test.sh
