@@ -131,6 +131,21 @@ ends_in_golden_report() {
   fi
 }
 
+# shows_readme_sample FILE: FILE, what README.md's run command printed,
+# ends in the README's sample report, byte for byte.
+shows_readme_sample() {
+  local sample
+  sample=$(mktemp)
+  doc_command README.md sample >"$sample"
+  if ! tail -n "$(wc -l <"$sample")" "$1" | cmp -s - "$sample"; then
+    echo "README.md's sample report is not what its run command printed:" >&2
+    diff <(tail -n "$(wc -l <"$sample")" "$1") "$sample" >&2 || true
+    rm -f "$sample"
+    return 1
+  fi
+  rm -f "$sample"
+}
+
 # use_emscripten: the environment that has emscripten use Debian's prebuilt
 # libraries as they are, and find the modules its tools need; configure
 # then configures for the page, by emcmake.

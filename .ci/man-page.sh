@@ -134,6 +134,8 @@ usage_expression="^Usage: .* $(literal "${usage#Usage: poscompare }")\$"
 
 failed=0
 checked=0
+unmatched=$build/unmatched-messages.txt
+: >"$unmatched"
 while IFS= read -r message; do
   checked=$((checked + 1))
   matched=0
@@ -144,8 +146,7 @@ while IFS= read -r message; do
     fi
   done
   if ((!matched)); then
-    echo "no form in the manual for the message: $message" | cat -v | cut -c 1-300
-    failed=1
+    printf '%s\n' "$message" >>"$unmatched"
   fi
 done < <(for file in "$messages"/*.txt; do
   [[ $(basename "$file") == usage.txt ]] || cat "$file"
@@ -160,6 +161,13 @@ if [[ -f $messages/usage.txt ]]; then
   done < <(LC_ALL=C sort -u "$messages/usage.txt")
 fi
 echo "$checked messages and usage texts the tests saw, each against the manual"
+# A form that went stale leaves many messages without one: their count and
+# one of them are shown.
+if [[ -s $unmatched ]]; then
+  echo "no form in the manual for $(wc -l <"$unmatched") of them (all in $unmatched), such as: $(head -n 1 "$unmatched")" |
+    cat -v | cut -c 1-300
+  failed=1
+fi
 
 # Whole at every width: the labels, the message forms, the usage text and
 # what the manual quotes of the system.

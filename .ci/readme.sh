@@ -22,15 +22,7 @@ if [[ $built != build/poscompare ]]; then
   echo "the run command built more than the program: ${built//$'\n'/ }" >&2
   exit 1
 fi
-# README's sample report is what the run command printed, byte for byte.
-doc_command README.md sample >"$scratch/sample.out"
-if ! tail -n "$(wc -l <"$scratch/sample.out")" "$scratch/run.out" |
-  cmp -s - "$scratch/sample.out"; then
-  echo "README.md's sample report is not what its run command printed:" >&2
-  diff <(tail -n "$(wc -l <"$scratch/sample.out")" "$scratch/run.out") \
-    "$scratch/sample.out" >&2 || true
-  exit 1
-fi
+shows_readme_sample "$scratch/run.out"
 echo "run command: the program alone, in ${SECONDS}s"
 
 doc README.md test
