@@ -82,8 +82,8 @@ function makeView(document) {
   // How far each file was read, in words; the exit status as a detail.
   function outcomeText(status, names, outcomes) {
     const said = outcomes.map((outcome, file) => ({
-      'ended early': `${names[file]} ends early: its message below says where.`,
-      'read failed': `${names[file]} could not be read to its end: its message below says why.`,
+      'ended': `${names[file]} ends early: its message below says where.`,
+      'failed': `${names[file]} could not be read to its end: its message below says why.`,
       'not opened': `${names[file]} could not be opened: its message below says why.`,
     })[outcome]).filter((text) => text !== undefined);
     if (said.length === 0) {
