@@ -28,10 +28,11 @@ fi
 
 made_twice "$scratch" poscompare.html build_page . >/dev/null
 
-(configure_wrapper=() && configure build-web-native -DPOSCOMPARE_BUILD_TESTS=OFF)
-cmake --build build-web-native -j "$(nproc)" --target poscompare
+# The program, and the tests' writer of position files for the page's cases.
+(configure_wrapper=() && configure build-web-native)
+cmake --build build-web-native -j "$(nproc)" --target poscompare write_fixture
 node tests/web/screenshot.mjs --check
 doc CONTRIBUTING.md npm
 POSCOMPARE=$root/build-web-native/poscompare POSCOMPARE_PAGE=$root/$page POSCOMPARE_ALL_ENGINES=1 \
-  node --test tests/web/chromium_test.mjs tests/web/firefox_test.mjs tests/web/webkit_test.mjs
+  POSCOMPARE_WRITE_FIXTURE=$root/build-web-native/tests/write_fixture node --test tests/web/chromium_test.mjs tests/web/firefox_test.mjs tests/web/webkit_test.mjs
 echo "web: done in ${SECONDS}s"

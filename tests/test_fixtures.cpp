@@ -135,6 +135,19 @@ bool named_position(const std::string& name, PositionFixture& position) {
               "2J\xc3\x9b"
               "31m",
               "\xc3\x80\xc3\x96\xc3\x9c", "8/5 6/5");
+  } else if (name == "longest") {
+    set_texts(position, std::string(255, 'a'), std::string(255, 'b'),
+              std::string(255, 'c'));
+  } else if (name == "long-move") {
+    counted_text(position, "Last move") =
+        "bar/22 13/11* 8/5 6/5 24/18 13/7 bar/22 13/11* 8/5 6/5 24/18 13/7";
+  } else if (name == "markup") {
+    set_texts(position, "<img src=x onerror=alert(1)>",
+              "\x1b]0;pwned\x07\x1b[2J",
+              "8/5\xe2\x80\xae 6/5\xe2\x81\xa6 \xc2\x9b"
+              "31m\x9b\t\n\\");
+  } else if (name == "empty-text") {
+    counted_text(position, "Player 1") = "";
   } else if (name != "opening" && name != "later") {
     return false;
   }

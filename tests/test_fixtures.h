@@ -46,6 +46,13 @@ PositionFixture later_position();
 //                       overrides, invalid UTF-8 and valid letters
 //   csi-letters         opening with texts of UTF-8 letters that hold bytes
 //                       of 0x80 to 0x9F, C1 controls in an 8-bit set
+//   longest             opening with three texts of 255 characters: the
+//                       longest complete file
+//   long-move           opening with a Last move of 64 characters, spaced
+//   markup              opening with texts that would act on a page or a
+//                       terminal: markup, escape sequences, bidi controls,
+//                       a C1 control, a byte that is not UTF-8
+//   empty-text          opening with an empty Player 1
 // Returns false for any other name.
 bool named_position(const std::string& name, PositionFixture& position);
 

@@ -9,9 +9,10 @@
 //
 // Environment: POSCOMPARE_PAGE (default ../../build-web/poscompare.html),
 // POSCOMPARE (the command line program built from the same sources, default
-// ../../build/poscompare), POSCOMPARE_ALL_ENGINES=1 (a missing browser
-// fails rather than skips), CHROMIUM, FIREFOX (the browsers, default: on
-// PATH).
+// ../../build/poscompare), POSCOMPARE_WRITE_FIXTURE (the tests' writer of
+// position files, default ../../build/tests/write_fixture),
+// POSCOMPARE_ALL_ENGINES=1 (a missing browser fails rather than skips),
+// CHROMIUM, FIREFOX (the browsers, default: on PATH).
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
@@ -30,51 +31,16 @@ export const pagePath = path.resolve(
 const nativeProgram = path.resolve(
     process.env.POSCOMPARE ?? path.join(root, 'build/poscompare'));
 
-// Position files, made from the layout at the top of src/position_file.h:
-// kHeadFields short fields, the counted texts Player 1 and Player 2, 3 short
-// fields, the counted text Last move, Die 1 and Die 2, then kBoardPoints
-// board points of two short fields each, stored with a bias of kBoardBias.
-// Short fields are 16-bit little-endian; a counted text is a length byte and
-// its bytes.
-const kHeadFields = 18;
-const kBoardPoints = 26;
-const kBoardBias = 20;
-const kFields = kHeadFields + 2 + 3 + 1 + 2;
+const fixtureWriter = path.resolve(
+    process.env.POSCOMPARE_WRITE_FIXTURE ?? path.join(root, 'build/tests/write_fixture'));
 
-function encodePosition({head, player1, player2, middle, lastMove, dice, board}) {
-  const bytes = [];
-  const short = (value) => bytes.push(value & 0xff, (value >> 8) & 0xff);
-  const text = (value) => {
-    const chars = typeof value === 'string' ? Buffer.from(value, 'utf8') : value;
-    assert.ok(chars.length <= 255);
-    bytes.push(chars.length, ...chars);
-  };
-  assert.equal(head.length, kHeadFields);
-  head.forEach(short);
-  text(player1);
-  text(player2);
-  middle.forEach(short);
-  text(lastMove);
-  dice.forEach(short);
-  assert.equal(board.length, kBoardPoints);
-  for (const [first, second] of board) {
-    short(first + kBoardBias);
-    short(second + kBoardBias);
-  }
-  return Buffer.from(bytes);
-}
-
-function plainPosition(changes = {}) {
-  return {
-    head: Array.from({length: kHeadFields}, (_, i) => i),
-    player1: 'Ann',
-    player2: 'Ben',
-    middle: [0, 1, 0],
-    lastMove: '24/18',
-    dice: [6, 1],
-    board: Array.from({length: kBoardPoints}, (_, i) => [i % 3, -(i % 2)]),
-    ...changes,
-  };
+// A position file of the program's own tests, by its name in
+// tests/test_fixtures.h, as their writer makes it from the layout.
+function fixture(name) {
+  const run = spawnSync(fixtureWriter, [name]);
+  if (run.error) throw run.error;
+  assert.equal(run.status, 0, `${fixtureWriter} ${name}: ${run.stderr}`);
+  return run.stdout;
 }
 
 export const examples = {
@@ -109,19 +75,25 @@ function runNative(first, second) {
 function valuesOfPlainReport(report) {
   const lines = report.toString('utf8').split('\n').filter((line) => line !== '');
   const [, , firstName, secondName] = lines[0].split('\t');
-  const rows = lines.slice(1).map((line, index) => {
+  let point = 0;
+  const rows = lines.slice(1).map((line) => {
     if (line.includes('\t')) {
       const [label, first, second] = line.split(/\t+/);
       return [label.replace(/:$/, ''), first, second];
     }
-    return [String(index - kFields), ...line.replace('|', ' ').trim().split(/ +/)];
+    return [String(point++), ...line.replace('|', ' ').trim().split(/ +/)];
   });
   return {names: [firstName, secondName], rows};
 }
 
-// What a browser says of a file it no longer reads, in words that are not
-// the page's to give: a network's, an object store's.
-const kStoresWords = /network|object can not be found/i;
+// The reason each engine gives for a file removed since it was chosen:
+// Chromium's own words, or the page's where the engine cannot tell a file
+// removed from one changed.
+const kRemovedReasons = {
+  chromium: 'A requested file or directory could not be found at the time an operation was processed.',
+  firefox: 'removed or changed after it was chosen; choose it again',
+  webkit: 'removed or changed after it was chosen; choose it again',
+};
 
 const kBidiControls = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
 // eslint-disable-next-line no-control-regex -- the control characters a shown text must not hold
@@ -326,11 +298,13 @@ export function pageSuite(engine) {
           heads: cell.getAttribute('headers').split(' ').map((id) => document.getElementById(id).textContent),
         })));
         // Each field's two values and each point's four.
-        assert.equal(cells.length, kFields * 2 + kBoardPoints * 4);
+        const reportRows = valuesOfPlainReport(golden).rows;
+        const fields = reportRows.filter((cells) => cells.length === 3).length;
+        assert.equal(cells.length, reportRows.flatMap((cells) => cells.slice(1)).length);
         assert.deepEqual(cells[0], {text: '1', heads: ['Version', 'opening.pos']});
         assert.deepEqual(cells[3], {text: '0', heads: ['Use caution', 'later.pos']});
         // Point 1: 0 2 | 0 2.
-        assert.deepEqual(cells.slice(kFields * 2 + 4, kFields * 2 + 8), [
+        assert.deepEqual(cells.slice(fields * 2 + 4, fields * 2 + 8), [
           {text: '0', heads: ['1', 'opening.pos', 'first value']},
           {text: '2', heads: ['1', 'opening.pos', 'second value']},
           {text: '0', heads: ['1', 'later.pos', 'first value']},
@@ -480,7 +454,7 @@ export function pageSuite(engine) {
         // A name of 60 characters with no space, a value wider than the
         // window.
         const long = `${'n'.repeat(56)}.pos`;
-        const wide = {name: long, buffer: encodePosition(plainPosition({lastMove: 'bar/22 13/11* 8/5 6/5 24/18 13/7'.repeat(2)}))};
+        const wide = {name: long, buffer: fixture('long-move')};
         await choose(examples.first, examples.second);
         await driver.setWindow(Math.max(390, driver.narrowest), 640);
         try {
@@ -550,7 +524,6 @@ export function pageSuite(engine) {
           for (let length = 0; length < examples[side].buffer.length; ++length) {
             const {shown: shownNow, native} = await cutAt(side, length, {saved: false});
             assert.equal(native.status, 1);
-            assert.match(shownNow.messages, new RegExp(`^poscompare: cut-${length}\\.pos: ends after ${length} ${length === 1 ? 'byte' : 'bytes'}, (in|before) "`));
             assert.equal(shownNow.statusText,
                          `cut-${length}.pos ends early: its message below says where. (Exit status 1 on the command line.)`);
             assert.equal(shownNow.warning, 'Warning');
@@ -562,9 +535,19 @@ export function pageSuite(engine) {
         });
       }
 
-      // Empty, in a short field, in a text, in the board.
+      // Empty, in a short field, in a text, in the board: each message in
+      // full, as the program words it.
       test('the saved report, as the command line writes it', async () => {
-        for (const length of [0, 17, 40, 120]) await cutAt('first', length);
+        const messages = {
+          0: 'ends after 0 bytes, before "Version"',
+          17: 'ends after 17 bytes, in "On roll"',
+          40: 'ends after 40 bytes, in "Player 1"',
+          120: 'ends after 120 bytes, before "board point 14"',
+        };
+        for (const [length, message] of Object.entries(messages)) {
+          const {shown: shownNow} = await cutAt('first', Number(length));
+          assert.equal(shownNow.messages, `poscompare: cut-${length}.pos: ${message}\n`);
+        }
       });
     });
 
@@ -586,7 +569,7 @@ export function pageSuite(engine) {
 
       test('while new files are read, the old report and its link are gone', async () => {
         await choose(examples.first, examples.second);
-        const slow = {name: 'slow.pos', buffer: encodePosition(plainPosition({player1: 'slowly'}))};
+        const slow = {name: 'slow.pos', buffer: fixture('long-text')};
         await failReads({size: slow.buffer.length, hang: true});
         try {
           await setFiles('#second', [onDisk(slow)]);
@@ -666,7 +649,7 @@ ${page}`));
     });
 
     describe('a file that cannot be read', () => {
-      test('one that cannot be opened: the message with the browser\'s reason, status 1, no report', async (t) => {
+      test('one that cannot be opened: the message with the browser\'s reason, status 1, no report', async () => {
         await choose(examples.first, examples.second);
         const file = onDisk({name: 'gone.pos', buffer: examples.first.buffer});
         await setFiles('#first', [file]);
@@ -674,16 +657,14 @@ ${page}`));
         rmSync(file);
         await setFiles('#second', [onDisk({...examples.second, name: 'later-again.pos'})]);
         const state = await shown('First file', 'Second file');
-        assert.match(state.messages, /^poscompare: gone\.pos: [^\n]+\n$/);
-        assert.doesNotMatch(state.messages, kStoresWords);
+        assert.equal(state.messages, `poscompare: gone.pos: ${kRemovedReasons[engine]}\n`);
         assert.deepEqual([state.status, state.rows, state.saveShown, state.tableShown], ['1', [], false, false]);
-        t.diagnostic(`${engine}: ${JSON.stringify(state.messages)}`);
         assert.equal(state.statusText,
                      'gone.pos could not be opened: its message below says why. (Exit status 1 on the command line.)');
         assert.equal(state.warning, 'Warning');
       });
 
-      test('one removed after it was chosen, before it was read: "cannot be opened", not an empty file', async (t) => {
+      test('one removed after it was chosen, before it was read: "cannot be opened", not an empty file', async () => {
         await openPage(pageUrl);
         const file = onDisk({name: 'gone-unread.pos', buffer: examples.first.buffer});
         await setFiles('#first', [file]);
@@ -691,11 +672,8 @@ ${page}`));
         rmSync(file);
         await setFiles('#second', [onDisk(examples.second)]);
         const state = await answered();
-        assert.match(state.messages, /^poscompare: gone-unread\.pos: [^\n]+\n$/);
-        assert.doesNotMatch(state.messages, kStoresWords);
-        assert.doesNotMatch(state.messages, /ends after/);
+        assert.equal(state.messages, `poscompare: gone-unread.pos: ${kRemovedReasons[engine]}\n`);
         assert.deepEqual([state.status, state.rows, state.saveShown, state.note], ['1', [], false, '']);
-        t.diagnostic(`${engine}: ${JSON.stringify(state.messages)}`);
       });
 
       // Chosen at one size, rewritten at another before the page reads it
@@ -741,13 +719,15 @@ ${page}`));
           t.skip(`${system} is not on this machine`);
           return;
         }
-        // The command line reads it.
-        const whole = spawnSync(nativeProgram, [system, path.join(root, 'examples/later.pos')]);
-        assert.doesNotMatch(whole.stderr.toString(), /ends after 0 bytes/);
+        // The command line reads it: not the answer for an empty file.
+        const native = runNative({name: 'version', buffer: Buffer.alloc(0)}, examples.second);
+        assert.equal(native.stderr, 'poscompare: version: ends after 0 bytes, before "Version"\n');
+        const whole = spawnSync(nativeProgram, [path.basename(system), path.join(root, 'examples/later.pos')],
+                                {cwd: path.dirname(system)});
+        assert.notEqual(whole.stderr.toString(), native.stderr);
         await setFiles('#first', [system]);
         await setFiles('#second', [onDisk(examples.second)]);
         const state = await shown('version', 'later.pos');
-        const native = runNative({name: 'version', buffer: Buffer.alloc(0)}, examples.second);
         assert.deepEqual([state.messages, state.status], [native.stderr, String(native.status)]);
         assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
         assert.equal(state.note, 'The browser gave no bytes for version. If it is not empty, it is a device, a ' +
@@ -758,7 +738,7 @@ ${page}`));
       });
 
       test('one that fails midway: the report of what arrived, "-" after it, and the browser\'s reason', async () => {
-        const first = {name: 'failing.pos', buffer: encodePosition(plainPosition({player1: 'fails midway'}))};
+        const first = {name: 'failing.pos', buffer: fixture('long-text')};
         const reason = 'The file could not be read \u001b[2J';
         for (const at of [1, 40, 120]) {
           await failReads({size: first.buffer.length, at, reason});
@@ -815,12 +795,9 @@ ${page}`));
     });
 
     describe('files the page reads only up to the end of the board', () => {
-      const longest = plainPosition({
-        player1: 'a'.repeat(255), player2: 'b'.repeat(255), lastMove: 'c'.repeat(255),
-      });
       const cases = [
-        {what: 'the longest complete file', bytes: encodePosition(longest), behind: 'x'.repeat(5000), saved: true},
-        {what: 'a short file', bytes: encodePosition(plainPosition()), behind: '\u0000'.repeat(3000), saved: false},
+        {what: 'the longest complete file', bytes: fixture('longest'), behind: 'x'.repeat(5000), saved: true},
+        {what: 'a short file', bytes: fixture('opening'), behind: '\u0000'.repeat(3000), saved: false},
       ];
       for (const {what, bytes, behind, saved} of cases) {
         test(`${what}, bytes behind its board`, async () => {
@@ -832,15 +809,8 @@ ${page}`));
     });
 
     describe('texts and names that would act on a terminal or a page', () => {
-      const hostile = plainPosition({
-        player1: '<img src=x onerror=alert(1)>',
-        player2: '\u001b]0;pwned\u0007\u001b[2J',
-        lastMove: Buffer.concat([
-          Buffer.from('8/5\u202e 6/5\u2066 \u009b31m'), Buffer.from([0x9b, 0x09, 0x0a, 0x5c]),
-        ]),
-      });
-      const first = {name: '<script>alert(2)<script>.pos', buffer: encodePosition(hostile)};
-      const second = {name: '\u202ecod.pos\u001b[1m', buffer: encodePosition(plainPosition({player1: ''}))};
+      const first = {name: '<script>alert(2)<script>.pos', buffer: fixture('markup')};
+      const second = {name: '\u202ecod.pos\u001b[1m', buffer: fixture('empty-text')};
 
       test('are shown escaped, as text, and saved as stored', async () => {
         const {shown: shownNow, native} = await assertSameAsNative(first, second);
@@ -848,9 +818,9 @@ ${page}`));
         assert.deepEqual(shownNow.names, [first.name, '\\xe2\\x80\\xaecod.pos\\e[1m']);
         const row = (label) => shownNow.rows.find((cells) => cells[0] === label).slice(1);
         assert.deepEqual(row('Player 1'), ['<img src=x onerror=alert(1)>', '']);
-        assert.deepEqual(row('Player 2'), ['\\e]0;pwned\\x07\\e[2J', 'Ben']);
+        assert.deepEqual(row('Player 2'), ['\\e]0;pwned\\x07\\e[2J', 'Bob']);
         assert.deepEqual(row('Last move'),
-                         ['8/5\\xe2\\x80\\xae 6/5\\xe2\\x81\\xa6 \\xc2\\x9b31m\\x9b\\t\\n\\\\', '24/18']);
+                         ['8/5\\xe2\\x80\\xae 6/5\\xe2\\x81\\xa6 \\xc2\\x9b31m\\x9b\\t\\n\\\\', '8/5 6/5']);
         // Saved as stored: the raw bytes, exactly as the command line writes them.
         assert.ok(native.stdout.includes(Buffer.from('\u001b]0;pwned\u0007')));
         // No text became an element, ran, or reached the title.
@@ -867,10 +837,10 @@ ${page}`));
       });
 
       test('in a message, the name is escaped too', async () => {
-        const cut = {name: '\u001b[31mred.pos', buffer: encodePosition(hostile).subarray(0, 40)};
+        const cut = {name: '\u001b[31mred.pos', buffer: first.buffer.subarray(0, 40)};
         const shownNow = await choose(cut, examples.second);
         assert.equal(shownNow.status, '1');
-        assert.match(shownNow.messages, /^poscompare: \\e\[31mred\.pos: ends after 40 bytes, (in|before) "Player 1"\n$/);
+        assert.equal(shownNow.messages, 'poscompare: \\e[31mred.pos: ends after 40 bytes, in "Player 1"\n');
       });
     });
 
