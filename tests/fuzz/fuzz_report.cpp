@@ -14,6 +14,7 @@
 #include "memory_source.h"
 #include "output_stream.h"
 #include "position_file.h"
+#include "report_json.h"
 #include "run_comparison.h"
 
 namespace {
@@ -83,15 +84,17 @@ void check_escaped(std::string_view text, std::size_t expected_lines,
 }
 
 // The rows come once each, in layout order, each with no value but the
-// one its encoding names.
+// one its encoding names; each goes on to the page's JSON too.
 class RowChecker final : public ReportRenderer {
  public:
-  void header(const char* /*first_name*/,
-              const char* /*second_name*/) override {
+  explicit RowChecker(JsonReport& json) : json_(json) {}
+  void header(const char* first_name, const char* second_name) override {
     if (rows != -1) std::abort();
     rows = 0;
+    json_.header(first_name, second_name);
   }
   void row(const ReportRow& row) override {
+    json_.row(row);
     if (row.item.index != rows++) std::abort();
     for (const ItemValue* value : {&row.first, &row.second}) {
       const FieldEncoding encoding = row.item.encoding;
@@ -105,7 +108,23 @@ class RowChecker final : public ReportRenderer {
     }
   }
   int rows = -1;
+
+ private:
+  JsonReport& json_;
 };
+
+// The page's JSON holds no control character, whatever the texts and the
+// messages hold: its only line feeds are its own, between its rows.
+void check_json(std::string_view json) {
+  std::size_t lines = 0;
+  for (const char c : json) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\n') ++lines;
+    if (byte < 0x20 && byte != '\n') std::abort();
+  }
+  if (lines != 2 + kLayoutItems || json.substr(json.size() - 2) != "}\n")
+    std::abort();
+}
 
 }  // namespace
 
@@ -135,11 +154,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   MemorySource second_source{second_data, second_size};
   PositionReader first("first\x1b.pos", memory_input(first_source));
   PositionReader second("second.pos", memory_input(second_source));
-  RowChecker rows;
-  const bool complete =
-      run_comparison(first, second, out, diagnostics, &rows) == kExitComplete;
+  char* json_text = nullptr;
+  std::size_t json_size = 0;
+  OutputStream json(memory_output(&json_text, &json_size), "the result",
+                    TextDisplay::kAsStored);
+  JsonReport json_rows(json);
+  RowChecker rows(json_rows);
+  const int status = run_comparison(first, second, out, diagnostics, &rows);
+  const bool complete = status == kExitComplete;
   if (out.failed() || !diagnostics.close()) std::abort();
   if (rows.rows != kLayoutItems) std::abort();
+  const FileOutcome outcomes[2] = {{true, first.stop().state},
+                                   {true, second.stop().state}};
+  json_rows.finish(outcomes, status, diagnostics_text, diagnostics_size,
+                   out_size);
+  if (!json.close()) std::abort();
+  check_json(std::string_view(json_text, json_size));
 
   const bool first_complete = is_complete(data, first_size);
   const bool second_complete = is_complete(second_data, second_size);
@@ -155,5 +185,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   std::free(out_text);
   std::free(diagnostics_text);
+  std::free(json_text);
   return 0;
 }
