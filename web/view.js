@@ -1,11 +1,13 @@
-// The page's view: renders what it is handed, and nothing else. Everything
-// that comes from a file, the file names too, goes into the page as text
-// only (textContent), as the program escaped it for a terminal. How the
-// table shows its values (a missing one, a number) is decided here and in
-// page.css alone.
+// The page's view: every element and event of the page. It renders what
+// it is handed, and tells the controller what the user did through the
+// callbacks it is bound to. Everything that comes from a file, the file
+// names too, goes into the page as text only (textContent), as the
+// program escaped it for a terminal. How the table shows its values (a
+// missing one, a number) is decided here and in page.css alone.
 /* exported makeView -- page.js calls it, in the one script web/inline.mjs joins */
 function makeView(document) {
   const $ = (id) => document.getElementById(id);
+  const inputs = [$('first'), $('second')];
   const pickers = [$('first-picker'), $('second-picker')];
   let downloadUrl = null;
 
@@ -126,6 +128,19 @@ function makeView(document) {
     });
   }
 
+  // Where a drag or a drop is, as the controller needs it: how many files
+  // are dragged (the browser tells how many, not which), the picker it is
+  // on (-1: none) and, where the pickers stand side by side, the half of
+  // the page it is on (0 or 1; else null).
+  function place(event) {
+    const sideBySide = pickers[0].offsetTop === pickers[1].offsetTop;
+    return {
+      count: event.dataTransfer.items.length,
+      on: pickers.findIndex((picker) => picker.contains(event.target)),
+      half: sideBySide ? Number(event.clientX >= document.documentElement.clientWidth / 2) : null,
+    };
+  }
+
   return {
     // Nothing of an earlier pair stays: no report, no messages.
     clearResult() {
@@ -169,6 +184,66 @@ function makeView(document) {
       $('note').textContent = unplaced ? 'Drop the file on the picker it is for.' :
           dropped > 2 ? `${dropped} files were dropped: the first two are compared.` : '';
     },
+
+    // handler(index, file): a file chosen in picker `index` (0 or 1), or
+    // null when it was emptied. A file chosen again, changed since or not,
+    // is a new choice: the picker is emptied as it opens, so that the same
+    // choice is a change too, and given its files back when it is
+    // cancelled.
+    bindChoose(handler) {
+      inputs.forEach((input, index) => {
+        let before = null;
+        input.addEventListener('click', () => {
+          before = input.files;
+          input.value = '';
+        });
+        input.addEventListener('cancel', () => {
+          if (before !== null) input.files = before;
+          before = null;
+        });
+        input.addEventListener('change', () => {
+          before = null;
+          handler(index, input.files[0] ?? null);
+        });
+      });
+    },
+
+    // handler(place) while files are dragged over the page, and
+    // handler(null) once they leave it; place() says where.
+    bindDrag(handler) {
+      document.addEventListener('dragover', (event) => {
+        event.preventDefault();
+        event.dataTransfer.dropEffect = 'copy';
+        handler(place(event));
+      });
+      document.addEventListener('dragleave', (event) => {
+        if (event.relatedTarget === null) handler(null);
+      });
+    },
+
+    // handler(dropped, place): the files dropped on the page, each {file,
+    // directory}, in the browser's order, and where (place()).
+    bindDrop(handler) {
+      document.addEventListener('drop', (event) => {
+        event.preventDefault();
+        const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
+        const dropped = items.map((item) => ({
+          file: item.getAsFile(),
+          directory: Boolean(item.webkitGetAsEntry?.()?.isDirectory),
+        })).filter(({file}) => file !== null);
+        handler(dropped, place(event));
+      });
+    },
+
+    // Shows `file` in picker `index`, as if it had been chosen there.
+    showChosen(index, file) {
+      const transfer = new DataTransfer();
+      transfer.items.add(file);
+      inputs[index].files = transfer.files;
+    },
+
+    // The file in each picker, or null: those the browser kept, say.
+    chosenFiles: () => inputs.map((input) => input.files[0] ?? null),
 
     // The pickers, by index, that a drag would go to.
     showDropTargets(targets) {

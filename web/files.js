@@ -1,0 +1,83 @@
+// The page's reading of files, through the browser's File API: what the
+// browser said of a file when it was chosen, and its bytes as the command
+// line would read them. Nothing here touches the page.
+/* exported makeFiles -- page.js calls it, in the one script web/inline.mjs joins */
+function makeFiles() {
+  const kChanged = 'changed after it was chosen; choose it again';
+  const kRemovedOrChanged = 'removed or changed after it was chosen; choose it again';
+
+  // Why the browser no longer reads a file chosen as `chosen`, in words,
+  // or null when it does read it (the failure was its stream's own): a
+  // stream's failure says only "network error" or the like, a read of a
+  // byte says what the browser knows. Its words stand where they name
+  // the file as gone; where it knows only that the file is not as chosen,
+  // or cannot tell, the page says so.
+  async function refusal({file, lastModified}) {
+    try {
+      await file.slice(0, 1).arrayBuffer();
+      return null;
+    } catch (error) {
+      if (file.lastModified !== lastModified) return kRemovedOrChanged;
+      if (error?.name === 'NotReadableError') return kChanged;
+      if (error?.name === 'NotFoundError') return error.message || 'No such file';
+      return kRemovedOrChanged;
+    }
+  }
+
+  return {
+    // What the browser said of a file when it was chosen: a later look
+    // that differs tells that the file changed since (WebKit looks again;
+    // the other engines keep what they saw, which Chromium then holds the
+    // file to).
+    choice: (file, directory) => ({file, directory, size: file.size, lastModified: file.lastModified}),
+
+    // The file read as a stream, as the command line reads it, up to
+    // `longest` bytes: the bytes that arrived and, should the browser fail,
+    // its reason. A file that gave no byte before it failed could not be
+    // opened; a directory opens and fails at its first read, as on the
+    // command line. A file the browser gives no bytes for is read as
+    // empty, and said to be (`noBytes`).
+    async read(chosenFile, longest) {
+      const {file, directory} = chosenFile;
+      const read = (bytes, reason = null, opened = true) =>
+        ({name: file.name, bytes, reason, opened, noBytes: opened && bytes.length === 0 && !directory});
+      if (directory) return read(new Uint8Array(0), 'Is a directory');
+      const chunks = [];
+      let size = 0;
+      const bytes = () => {
+        const all = new Uint8Array(Math.min(size, longest));
+        let at = 0;
+        for (const chunk of chunks) {
+          all.set(chunk.subarray(0, all.length - at), at);
+          at += chunk.length;
+        }
+        return all;
+      };
+      try {
+        // The whole file as it is now, not a slice: a slice ends at the
+        // size taken when the file was chosen, where a file that grew since
+        // is not at its end. Reading stops at the longest complete file:
+        // the bytes behind it never change the report.
+        const reader = file.stream().getReader();
+        while (size < longest) {
+          const {done, value} = await reader.read();
+          if (done) return read(bytes());
+          chunks.push(value);
+          size += value.length;
+        }
+        reader.cancel().catch(() => {});
+        return read(bytes());
+      } catch (error) {
+        // A file of no bytes when chosen (a system file, a device) that no
+        // read gets a byte of either has given all the browser has.
+        if (size === 0 && chosenFile.size === 0) return read(bytes());
+        const refused = await refusal(chosenFile);
+        // A file that changed gives no report, of what came before or after.
+        if (refused === kChanged || refused === kRemovedOrChanged) return read(new Uint8Array(0), refused, false);
+        if (refused !== null) return read(bytes(), refused, size > 0);
+        const reason = (error && (error.message || error.name)) || 'read error';
+        return read(bytes(), reason, size > 0);
+      }
+    },
+  };
+}
