@@ -16,7 +16,13 @@ function makeController(view, files) {
     const missing = chosen[0] ? (chosen[1] ? 'none' : 'second') : (chosen[1] ? 'first' : 'both');
     view.showChoosing(missing);
     if (missing !== 'none' || model === null) return;
-    const read = await Promise.all(chosen.map((choice) => files.read(choice, model.longestFile)));
+    // The files whose reads have given nothing for a while, by name.
+    const waitedOn = [false, false];
+    const waiting = (index) => () => {
+      waitedOn[index] = true;
+      if (mine === run) view.showWaiting(chosen.map(({file}) => file.name).filter((name, file) => waitedOn[file]));
+    };
+    const read = await Promise.all(chosen.map((choice, index) => files.read(choice, model.longestFile, waiting(index))));
     if (mine !== run) return;
     view.showResult(model.compare(read[0], read[1]), read.map((file) => file.noBytes));
   }

@@ -5,6 +5,8 @@
 function makeFiles() {
   const kChanged = 'changed after it was chosen; choose it again';
   const kRemovedOrChanged = 'removed or changed after it was chosen; choose it again';
+  // A read that gives nothing for this long is said to be waited on.
+  const kWaitMs = 3000;
 
   // Why the browser no longer reads a file chosen as `chosen`, in words,
   // or null when it does read it (the failure was its stream's own): a
@@ -36,8 +38,9 @@ function makeFiles() {
     // its reason. A file that gave no byte before it failed could not be
     // opened; a directory opens and fails at its first read, as on the
     // command line. A file the browser gives no bytes for is read as
-    // empty, and said to be (`noBytes`).
-    async read(chosenFile, longest) {
+    // empty, and said to be (`noBytes`). `waiting()` is called whenever a
+    // read has given nothing for a few seconds.
+    async read(chosenFile, longest, waiting) {
       const {file, directory} = chosenFile;
       const read = (bytes, reason = null, opened = true) =>
         ({name: file.name, bytes, reason, opened, noBytes: opened && bytes.length === 0 && !directory});
@@ -53,15 +56,22 @@ function makeFiles() {
         }
         return all;
       };
+      let timer = null;
+      const watch = () => {
+        clearTimeout(timer);
+        timer = setTimeout(waiting, kWaitMs);
+      };
       try {
         // The whole file as it is now, not a slice: a slice ends at the
         // size taken when the file was chosen, where a file that grew since
         // is not at its end. Reading stops at the longest complete file:
         // the bytes behind it never change the report.
+        watch();
         const reader = file.stream().getReader();
         while (size < longest) {
           const {done, value} = await reader.read();
           if (done) return read(bytes());
+          watch();
           chunks.push(value);
           size += value.length;
         }
@@ -77,6 +87,8 @@ function makeFiles() {
         if (refused !== null) return read(bytes(), refused, size > 0);
         const reason = (error && (error.message || error.name)) || 'read error';
         return read(bytes(), reason, size > 0);
+      } finally {
+        clearTimeout(timer);
       }
     },
   };

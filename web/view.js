@@ -71,9 +71,11 @@ function makeView(document) {
     setDownload(null);
   }
 
-  // The command line's messages and the page's note about files the
-  // browser gave no bytes for, marked as a warning when there is either.
-  function showTrouble(messages, note) {
+  // The command line's messages, what they hold true for, and the page's
+  // note about files the browser gave no bytes for, marked as a warning
+  // when there are messages or a note.
+  function showTrouble(messages, lead = '', note = '') {
+    $('messages-lead').textContent = lead;
     $('messages').textContent = messages;
     $('browser-note').textContent = note;
     const shown = messages !== '' || note !== '';
@@ -145,7 +147,7 @@ function makeView(document) {
     // Nothing of an earlier pair stays: no report, no messages.
     clearResult() {
       clearReport();
-      showTrouble('', '');
+      showTrouble('');
     },
 
     // Which file is still missing: 'first', 'second', 'both', or 'none'
@@ -167,11 +169,28 @@ function makeView(document) {
       } else {
         showRows(names, rows);
       }
-      showTrouble(messages, names.filter((name, file) => noBytes[file]).map((name) =>
-        `The browser gave no bytes for ${name}. If it is not empty, it is a device, a system ` +
-        'file or a file removed since it was chosen, which only the command line can read.').join(' '));
       setDownload(rows.length > 0 ? asStored : null);
-      showStatus(status, outcomeText(status, names, outcomes));
+      const empty = names.filter((name, file) => noBytes[file]);
+      if (empty.length === 0) {
+        showTrouble(messages);
+        showStatus(status, outcomeText(status, names, outcomes));
+        return;
+      }
+      // What the command line gives for a file the browser gave no bytes
+      // of is known only if that file is really empty: said so.
+      const [them, itIs, it, holds] = empty.length === 1 ? [empty[0], 'it is', 'it', 'holds'] :
+          [`${empty[0]} and ${empty[1]}`, 'they are', 'they', 'hold'];
+      showTrouble(messages, `If ${them} ${empty.length === 1 ? 'is' : 'are'} really empty, the command line says:`,
+                  `If ${itIs} a device, a system file or a file removed since it was chosen, only the ` +
+                  `command line can tell what ${it} ${holds}.`);
+      showStatus(status, `The browser gave no bytes of ${them}. If ${itIs} really empty, the command line ` +
+                 `gives what is below, with exit status ${status}.`);
+    },
+
+    // The files, by name, whose reads have given nothing for a while.
+    showWaiting(names) {
+      showStatus(null, `Still waiting on ${names.join(' and ')}: a pipe or a device may never end. Choose ` +
+                 'another file instead (some browsers read no file at all until it ends).');
     },
 
     showLoadFailure(error) {

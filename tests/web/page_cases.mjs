@@ -16,7 +16,10 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync} from 'node:fs';
+import {
+  closeSync, constants, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, readSync, rmSync, utimesSync,
+  writeFileSync,
+} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -118,6 +121,7 @@ function pageState() {
     saveShown: !$('save').hidden,
     tableShown: !$('result').hidden && $('result').getClientRects().length > 0,
     warning: $('trouble').classList.contains('shown') ? $('warning-label').textContent : null,
+    lead: $('messages-lead').textContent,
     note: $('browser-note').textContent,
     caption: $('caption').textContent,
     title: document.title,
@@ -524,8 +528,9 @@ export function pageSuite(engine) {
           for (let length = 0; length < examples[side].buffer.length; ++length) {
             const {shown: shownNow, native} = await cutAt(side, length, {saved: false});
             assert.equal(native.status, 1);
-            assert.equal(shownNow.statusText,
-                         `cut-${length}.pos ends early: its message below says where. (Exit status 1 on the command line.)`);
+            assert.equal(shownNow.statusText, length === 0 ?
+                `The browser gave no bytes of cut-0.pos. If it is really empty, the command line gives what is below, with exit status 1.` :
+                `cut-${length}.pos ends early: its message below says where. (Exit status 1 on the command line.)`);
             assert.equal(shownNow.warning, 'Warning');
             const column = side === 'first' ? 1 : 2;
             // The last board point is always missing: "-" in the table.
@@ -730,8 +735,8 @@ ${page}`));
         const state = await shown('version', 'later.pos');
         assert.deepEqual([state.messages, state.status], [native.stderr, String(native.status)]);
         assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
-        assert.equal(state.note, 'The browser gave no bytes for version. If it is not empty, it is a device, a ' +
-                     'system file or a file removed since it was chosen, which only the command line can read.');
+        assert.equal(state.note, 'If it is a device, a system file or a file removed since it was chosen, only the ' +
+                     'command line can tell what it holds.');
         assert.equal(state.warning, 'Warning');
         // A file read whole has no such note.
         assert.equal((await choose(examples.first, examples.second)).note, '');
@@ -870,6 +875,18 @@ ${page}`));
         states['a report'] = await violations();
         await choose({name: 'cut.pos', buffer: examples.first.buffer.subarray(0, 40)}, examples.second);
         states['a status-1 report'] = await violations();
+        await choose({name: 'empty.pos', buffer: Buffer.alloc(0)}, examples.second);
+        states['a file of no bytes'] = await violations();
+        await failReads({size: examples.first.buffer.length, hang: true});
+        try {
+          await setFiles('#first', [onDisk(examples.first)]);
+          await driver.waitFor(() => document.getElementById('status').textContent.startsWith('Still waiting'));
+          states['waiting on a file'] = await violations();
+          await driver.evaluate(() => window.releaseRead());
+          await shown('opening.pos', 'later.pos');
+        } finally {
+          await driver.evaluate(() => window.readsAsBefore());
+        }
         await driver.setWindow(driver.narrowest, 640);
         try {
           states.narrow = await violations();
@@ -891,11 +908,11 @@ ${page}`));
       });
 
       test('messages and notes are announced', async () => {
-        const live = await driver.evaluate(() => ['status', 'messages', 'note', 'browser-note'].map((id) => {
+        const live = await driver.evaluate(() => ['status', 'messages-lead', 'messages', 'note', 'browser-note'].map((id) => {
           const element = document.getElementById(id);
           return element.getAttribute('role') === 'status' || element.getAttribute('aria-live') === 'polite';
         }));
-        assert.deepEqual(live, [true, true, true, true]);
+        assert.deepEqual(live, [true, true, true, true, true]);
       });
     });
 
@@ -941,6 +958,128 @@ ${page}`));
         }
         await openPage(pageUrl);
       });
+    });
+
+    describe('what the page knows of a file', () => {
+      // The first bytes of `file`, as many as the command line reads of it
+      // at most: /dev/zero never ends.
+      const firstBytes = (file) => {
+        const fd = openSync(file, 'r');
+        try {
+          const buffer = Buffer.alloc(65536);
+          let size = 0;
+          for (let got = 1; got > 0 && size < buffer.length; size += got)
+            got = readSync(fd, buffer, size, buffer.length - size, null);
+          return buffer.subarray(0, size);
+        } finally {
+          closeSync(fd);
+        }
+      };
+
+      for (const system of ['/dev/zero', '/proc/version']) {
+        test(`${system}: the report of its bytes, or that the browser gave none and what that would mean`,
+             {timeout: 60000}, async (t) => {
+               if (!existsSync(system)) {
+                 t.skip(`${system} is not on this machine`);
+                 return;
+               }
+               const name = path.basename(system);
+               await setFiles('#first', [system]);
+               await setFiles('#second', [onDisk(examples.second)]);
+               const state = await shown(name, 'later.pos');
+               const read = state.rows.length > 0 && state.rows[0][1] !== '-';
+               t.diagnostic(`${engine}: ${system} ${read ? 'is read' : 'gives no bytes'}`);
+               if (read) {
+                 // As the command line reads it.
+                 const native = runNative({name, buffer: firstBytes(system)}, examples.second);
+                 assert.deepEqual([state.messages, state.status, state.lead], [native.stderr, String(native.status), '']);
+                 assert.deepEqual(await download(), native.stdout);
+                 return;
+               }
+               // What the command line says of an empty file of that name,
+               // said only as what it says if the file is really empty.
+               const empty = runNative({name, buffer: Buffer.alloc(0)}, examples.second);
+               assert.equal(empty.status, 1);
+               assert.deepEqual([state.messages, state.status], [empty.stderr, '1']);
+               assert.deepEqual(state.rows, valuesOfPlainReport(empty.stdout).rows);
+               assert.equal(state.statusText, `The browser gave no bytes of ${name}. If it is really empty, the ` +
+                            'command line gives what is below, with exit status 1.');
+               assert.equal(state.lead, `If ${name} is really empty, the command line says:`);
+               assert.equal(state.note, 'If it is a device, a system file or a file removed since it was chosen, ' +
+                            'only the command line can tell what it holds.');
+               assert.equal(state.warning, 'Warning');
+             });
+      }
+
+      // Ends a pipe that a reader waits on, as a writer that writes
+      // nothing: opened, without waiting, once the reader is there (tried
+      // for up to `ms`), and closed.
+      const endPipe = async (pipe, ms = 10000) => {
+        const end = Date.now() + ms;
+        for (;;) {
+          try {
+            closeSync(openSync(pipe, constants.O_WRONLY | constants.O_NONBLOCK));
+            return;
+          } catch (error) {
+            // ENXIO: no reader yet; ENOENT: no pipe.
+            if (error.code !== 'ENXIO' || Date.now() > end) return;
+          }
+          await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+      };
+
+      test('a pipe that never writes: the page says it is still waiting on it, and a later choice wins',
+           {timeout: 90000}, async (t) => {
+             const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-pipe-'));
+             const pipe = path.join(dir, 'silent');
+             try {
+               assert.equal(spawnSync('mkfifo', [pipe]).status, 0);
+               await openPage(pageUrl);
+               await setFiles('#second', [onDisk(examples.second)]);
+               await setFiles('#first', [pipe]);
+               // Within 10 s: the waiting is said, or there is an answer.
+               const seen = await driver.evaluate(() => new Promise((resolve) => {
+                 const end = Date.now() + 10000;
+                 const look = () => {
+                   const status = document.getElementById('status');
+                   if (status.textContent.startsWith('Still waiting') || status.hasAttribute('data-status')) {
+                     resolve({text: status.textContent, answered: status.hasAttribute('data-status')});
+                   } else if (Date.now() > end) {
+                     resolve({text: status.textContent, answered: false});
+                   } else {
+                     setTimeout(look, 20);
+                   }
+                 };
+                 look();
+               }));
+               t.diagnostic(`${engine}: a pipe that never writes gives ${JSON.stringify(seen.text)}`);
+               if (engine === 'firefox' || !seen.answered) {
+                 // Firefox's reading of the other file waits behind the pipe.
+                 assert.match(seen.text, new RegExp('^Still waiting on silent( and later\\.pos)?: a pipe or a device ' +
+                                                    'may never end\\. Choose another file instead \\(some browsers ' +
+                                                    'read no file at all until it ends\\)\\.$'));
+               }
+               // Another file in its place: its report, and never the pipe's
+               // once the pipe ends (in Firefox, only then is any file read).
+               await driver.evaluate(() => {
+                 const status = document.getElementById('status');
+                 window.statusesSeen = [];
+                 new MutationObserver(() => window.statusesSeen.push(status.textContent))
+                     .observe(status, {childList: true, characterData: true, subtree: true});
+               });
+               await setFiles('#first', [onDisk(examples.first)]);
+               if (!seen.answered) await endPipe(pipe);
+               const state = await shown('opening.pos', 'later.pos');
+               assert.deepEqual([state.status, state.messages, state.lead], ['0', '', '']);
+               assert.deepEqual(state.rows, valuesOfPlainReport(golden).rows);
+               const statuses = await driver.evaluate(() => window.statusesSeen);
+               assert.deepEqual(statuses.filter((text) => !text.startsWith('Still waiting')),
+                                ['Reading the files\u2026', state.statusText]);
+             } finally {
+               await endPipe(pipe, 0);
+               rmSync(dir, {recursive: true, force: true});
+             }
+           });
     });
   });
 }
