@@ -17,9 +17,33 @@ function makeView(document) {
     return value.text ?? String(value.numbers[which]);
   };
 
-  function cell(tag, text, attributes = {}) {
+  // A text from a file, or a name, that may wrap: between words, after
+  // `.`, `-` and `/`, and anywhere in a run of more than kLongRun
+  // characters with none of those (class "unbroken", in page.css).
+  const kLongRun = 10;
+  function setText(element, text) {
+    const parts = [];
+    for (const piece of text.split(/(?<=[\s./-])/)) {
+      if (parts.length > 0) parts.push(document.createElement('wbr'));
+      if (piece.length > kLongRun + 1) {
+        const run = document.createElement('span');
+        run.className = 'unbroken';
+        run.textContent = piece;
+        parts.push(run);
+      } else {
+        parts.push(document.createTextNode(piece));
+      }
+    }
+    element.replaceChildren(...parts);
+  }
+
+  function cell(tag, text, attributes = {}, wraps = false) {
     const element = document.createElement(tag);
-    element.textContent = text;
+    if (wraps) {
+      setText(element, text);
+    } else {
+      element.textContent = text;
+    }
     for (const [key, value] of Object.entries(attributes))
       element.setAttribute(key, value);
     return element;
@@ -27,9 +51,9 @@ function makeView(document) {
 
   function setNames(first, second) {
     for (const head of document.querySelectorAll('.first-name'))
-      head.textContent = first;
+      setText(head, first);
     for (const head of document.querySelectorAll('.second-name'))
-      head.textContent = second;
+      setText(head, second);
   }
 
   // The board's two heading rows stay; the rest is the report's.
@@ -102,17 +126,20 @@ function makeView(document) {
   // row's, its file's and, on the board, which of the point's values.
   function showRows(names, rows) {
     setNames(names[0], names[1]);
-    $('caption').textContent = `Report: ${names[0]} (first) and ${names[1]} (second)`;
+    setText($('caption'), `Report: ${names[0]} (first) and ${names[1]} (second)`);
     clearRows();
     $('result').hidden = false;
     rows.forEach(({kind, point, label, values: [first, second]}, index) => {
       const row = document.createElement('tr');
       if (kind !== 'board point') {
         const id = `field-${index}`;
+        // A text wraps; a number or a missing value never does.
+        const wraps = first.text !== undefined || second.text !== undefined;
         row.append(cell('th', label, {scope: 'row', id}),
-                   cell('td', shownValue(first), {colspan: 2, headers: `${id} first-head`}),
-                   cell('td', shownValue(second), {colspan: 2, class: 'second',
-                                                   headers: `${id} second-head`}));
+                   cell('td', shownValue(first), {colspan: 2, headers: `${id} first-head`,
+                                                  ...(wraps && {class: 'text'})}, wraps),
+                   cell('td', shownValue(second), {colspan: 2, class: wraps ? 'second text' : 'second',
+                                                   headers: `${id} second-head`}, wraps));
         $('fields').append(row);
       } else {
         const id = `point-${point}`;

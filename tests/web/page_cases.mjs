@@ -125,7 +125,8 @@ function pageState() {
     note: $('browser-note').textContent,
     caption: $('caption').textContent,
     title: document.title,
-    elements: document.getElementsByTagName('*').length,
+    // Less the breaks the view puts into names and texts.
+    elements: document.querySelectorAll(':not(wbr, .unbroken)').length,
     images: document.images.length,
     alerts: window.alerts,
   };
@@ -454,7 +455,7 @@ export function pageSuite(engine) {
         assert.deepEqual(await driver.download(() => driver.press('Enter')), golden);
       });
 
-      test('at a phone\'s width, labels and values on one line, the table scrolling in its own box', async (t) => {
+      test('at a phone\'s width, numbers on one line, the table inside the window', async (t) => {
         // A name of 60 characters with no space, a value wider than the
         // window.
         const long = `${'n'.repeat(56)}.pos`;
@@ -476,15 +477,13 @@ export function pageSuite(engine) {
                 page: document.documentElement.scrollWidth,
                 window: window.innerWidth,
                 box: [box.scrollWidth, box.clientWidth],
-                wrapped: [...document.querySelectorAll('#fields th, td')]
+                wrapped: [...document.querySelectorAll('#board th[scope="row"], td:not(.text)')]
                     .filter((cell) => lines(cell) > 1).map((cell) => cell.textContent),
               };
             });
             assert.ok(layout.page <= layout.window, `${layout.page} px of page in ${layout.window} px`);
             assert.deepEqual(layout.wrapped, []);
-            if (files[0] === wide) {
-              assert.ok(layout.box[0] > layout.box[1], `the table's box does not scroll: ${layout.box}`);
-            }
+            assert.ok(layout.box[0] <= layout.box[1], `the table's box scrolls: ${layout.box}`);
           }
           if (driver.narrowest > 390) t.diagnostic(`${engine}: tested at ${driver.narrowest} px, its narrowest window`);
         } finally {
@@ -1078,6 +1077,87 @@ ${page}`));
              } finally {
                await endPipe(pipe, 0);
                rmSync(dir, {recursive: true, force: true});
+             }
+           });
+    });
+
+    describe('at a phone\'s width', () => {
+      // Every cell inside the window and whole; no box that hides anything
+      // sideways; a line of a name or a text broken only between words,
+      // after ".", "-" or "/", or inside a long run with none of those; a
+      // number never.
+      function fits() {
+        const width = document.documentElement.clientWidth;
+        const says = (element) => `${element.tagName.toLowerCase()} ${JSON.stringify(element.textContent)}`;
+        const found = {outside: [], clipped: [], scrolls: [], badBreaks: []};
+        for (const cell of document.querySelectorAll('th, td, caption')) {
+          const box = cell.getBoundingClientRect();
+          if (box.left < 0 || box.right > width) found.outside.push(`${says(cell)} ${box.left}..${box.right}`);
+          if (cell.scrollWidth > cell.clientWidth) found.clipped.push(says(cell));
+        }
+        // A picker's own box, drawn by the browser, may cut a long name
+        // (Firefox's does): the report names the file whole.
+        for (const element of document.querySelectorAll(':root, body, body :not(input)')) {
+          // Firefox rounds a row's two widths apart by a pixel.
+          if (element.clientWidth > 0 && element.scrollWidth > element.clientWidth + 1)
+            found.scrolls.push(`${says(element)} ${element.scrollWidth} > ${element.clientWidth}`);
+        }
+        // Where each line of a cell starts: the characters whose box is
+        // lower than the one before.
+        for (const cell of document.querySelectorAll('th, td, caption')) {
+          const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+          let before = null;
+          let text = '';
+          for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+            const unbroken = node.parentElement.classList.contains('unbroken');
+            for (let at = 0; at < node.length; ++at) {
+              const range = document.createRange();
+              range.setStart(node, at);
+              range.setEnd(node, at + 1);
+              const box = [...range.getClientRects()].find((rect) => rect.width > 0);
+              const char = node.data[at];
+              if (box === undefined) {
+                text += char;
+                continue;
+              }
+              if (before !== null && box.top > before.top + 1 && /\S/.test(char)) {
+                const allowed = cell.tagName !== 'TD' || cell.classList.contains('text');
+                if (!allowed || (!unbroken && !/[\s./-]$/.test(text)))
+                  found.badBreaks.push(`${says(cell)} before ${JSON.stringify(text.slice(-8) + char)}`);
+              }
+              before = box;
+              text += char;
+            }
+          }
+        }
+        return found;
+      }
+
+      test('at a phone\'s width, every cell of the report inside the window, nothing hidden sideways',
+           {timeout: 120000}, async (t) => {
+             const width = Math.max(390, driver.narrowest);
+             const long = (name) => {
+               assert.equal(name.length, 40);
+               return {...examples.first, name};
+             };
+             const pairs = [
+               [examples.first, examples.second],
+               [long(`${'n'.repeat(36)}.pos`), examples.second],
+               [long('money-game.2026-12-25.opening.move-3.pos'), examples.second],
+               [long('the first game of the evening, moves.pos'), long('the second game of the evening moves.pos')],
+             ];
+             await driver.setWindow(width, 800);
+             try {
+               for (const pair of pairs) {
+                 const state = await choose(...pair);
+                 assert.equal(state.status, '0');
+                 const found = await driver.evaluate(fits);
+                 assert.deepEqual(found, {outside: [], clipped: [], scrolls: [], badBreaks: []},
+                                  `${pair[0].name} at ${width} px`);
+               }
+               if (width > 390) t.diagnostic(`${engine}: tested at ${width} px, its narrowest window`);
+             } finally {
+               await driver.setWindow(1280, 720);
              }
            });
     });
