@@ -4,7 +4,7 @@
 # two clones in two directories; then tested in Chromium, Firefox ESR and
 # WebKitGTK against the command line built from the same sources
 # (tests/web), every engine required; and the README's picture checked to
-# show the current examples.
+# be made from the page and the examples as they are.
 source "$(dirname "$0")/lib.sh"
 start_stage "the page, poscompare.html, in Chromium, Firefox and WebKit"
 root=$PWD

@@ -1,17 +1,20 @@
 // The README's picture of the page, web/screenshot.png, made from the
-// current examples in headless Chromium, with the SHA-256 of each example
-// file recorded in the picture (a PNG text chunk, "poscompare examples").
+// current examples in headless Chromium, with the SHA-256 of every file it
+// was made from recorded in the picture (a PNG text chunk, "poscompare
+// made from"): the page's sources in web/, the examples, their report and
+// this script.
 //
 // usage: node tests/web/screenshot.mjs          makes web/screenshot.png
-//        node tests/web/screenshot.mjs --check  fails unless the picture
-//                                               was made from the examples
-//                                               as they are now
+//        node tests/web/screenshot.mjs --check  fails, naming what changed,
+//                                               unless the picture was made
+//                                               from those files as they
+//                                               are now
 // Needs the page built (build-web/poscompare.html, or POSCOMPARE_PAGE) and
 // the project's npm packages installed; pngquant, when installed, makes the
 // picture smaller.
 import {spawnSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
@@ -20,14 +23,23 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const picture = path.join(root, 'web/screenshot.png');
 const names = ['opening.pos', 'later.pos'];
-const kKey = 'poscompare examples';
+const kKey = 'poscompare made from';
+const kRemake = 'node tests/web/screenshot.mjs';
 
-// What the picture must record: each example's name and SHA-256.
-function examplesDigest() {
-  return names.map((name) => {
-    const bytes = readFileSync(path.join(root, 'examples', name));
-    return `${name} ${createHash('sha256').update(bytes).digest('hex')}`;
-  }).join('\n');
+// The files the picture shows, as paths from the root: everything in web/
+// but the picture itself, the examples and their report, and this script.
+const sources = () => [
+  ...readdirSync(path.join(root, 'web')).filter((name) => name !== path.basename(picture)).map((name) => `web/${name}`),
+  ...names.map((name) => `examples/${name}`),
+  'tests/golden/examples.out',
+  'tests/web/screenshot.mjs',
+].sort();
+
+// What the picture must record: a line for each source, its path and
+// SHA-256.
+function sourcesDigest() {
+  return sources().map((file) =>
+    `${file} ${createHash('sha256').update(readFileSync(path.join(root, file))).digest('hex')}`).join('\n');
 }
 
 // PNG chunks: length, type, data, CRC-32 of type and data.
@@ -70,15 +82,19 @@ function recorded(png) {
 }
 
 if (process.argv.includes('--check')) {
-  const expected = examplesDigest();
-  const found = recorded(readFileSync(picture));
-  if (found !== expected) {
-    console.error(`web/screenshot.png was not made from the current examples:\n` +
-                  `  recorded: ${JSON.stringify(found)}\n  current:  ${JSON.stringify(expected)}\n` +
-                  'make it again: node tests/web/screenshot.mjs');
+  const lines = (text) => new Map((text ?? '').split('\n').filter((line) => line !== '').map((line) => {
+    const at = line.lastIndexOf(' ');
+    return [line.slice(0, at), line.slice(at + 1)];
+  }));
+  const now = lines(sourcesDigest());
+  const then = lines(recorded(readFileSync(picture)));
+  const changed = [...new Set([...now.keys(), ...then.keys()])].sort().filter((file) => now.get(file) !== then.get(file));
+  if (changed.length > 0) {
+    console.error(`web/screenshot.png is out of date: changed since it was made: ${changed.join(', ')}\n` +
+                  `make it again: ${kRemake}`);
     process.exit(1);
   }
-  console.log('web/screenshot.png shows the current examples');
+  console.log('web/screenshot.png was made from the page and the examples as they are now');
   process.exit(0);
 }
 
@@ -106,7 +122,7 @@ try {
   const bytes = readFileSync(png);
   // The text goes right behind the header chunk, IHDR.
   const [header] = chunks(bytes);
-  const out = Buffer.concat([bytes.subarray(0, header.end), textChunk(kKey, examplesDigest()),
+  const out = Buffer.concat([bytes.subarray(0, header.end), textChunk(kKey, sourcesDigest()),
                              bytes.subarray(header.end)]);
   writeFileSync(picture, out);
   console.log(`web/screenshot.png: ${out.length} bytes${png === quantized ? ', through pngquant' : ''}`);
