@@ -47,7 +47,7 @@ echo "$(wc -l <<<"$compiles") compile lines: Debian's flags, one _FORTIFY_SOURCE
 
 deb=$(echo build-deb/poscompare_*_amd64.deb)
 dpkg-deb --info "$deb"
-dpkg-deb --contents "$deb" | tee "$scratch/contents"
+dpkg-deb --contents "$deb"
 same_files "$deb" "$(installed_files deb)" "$(deb_files "$deb")"
 test -f build-deb/poscompare-dbgsym_*_amd64.*deb
 dpkg-deb --extract "$deb" "$scratch/deb"
@@ -89,7 +89,7 @@ HOME=$scratch fish -c 'complete -C "poscompare " >/dev/null &&
   functions -q __poscompare_position_files && echo "poscompare: fish"'
 installed=
 dpkg -r poscompare
-left=$(awk '/^-/ { sub(/^\./, "", $NF); print $NF }' "$scratch/contents" |
+left=$(deb_paths "$deb" |
   while read -r file; do if [[ -e $file ]]; then echo "$file"; fi; done)
 if [[ -n $left || -e /usr/share/doc/poscompare ]] || dpkg -s poscompare >/dev/null 2>&1; then
   echo "removing the package left behind: ${left//$'\n'/ }" >&2

@@ -277,9 +277,14 @@ same_files() {
   fi
 }
 
-# deb_files DEB: the files of the Debian package DEB, one a line, sorted,
-# with .gz left out in the doc folder, as installed_files deb gives them.
+# deb_paths DEB: the paths of the files of the Debian package DEB, one a
+# line, as it installs them.
+deb_paths() {
+  dpkg-deb --contents "$1" | awk '/^-/ { sub(/^\./, "", $NF); print $NF }'
+}
+
+# deb_files DEB: those files sorted, with .gz left out in the doc folder,
+# as installed_files deb gives them.
 deb_files() {
-  dpkg-deb --contents "$1" | awk '/^-/ { sub(/^\./, "", $NF); print $NF }' |
-    sed 's|^\(/usr/share/doc/.*\)\.gz$|\1|' | LC_ALL=C sort
+  deb_paths "$1" | sed 's|^\(/usr/share/doc/.*\)\.gz$|\1|' | LC_ALL=C sort
 }
