@@ -22,6 +22,8 @@
 //   problems()          errors the page logged or threw since open()
 //   requests()          the URLs it requested, or null where the engine
 //                       cannot tell
+//   crashed(), restart()  whether the browser ended the session because its
+//                       page crashed; a new session in the same browser
 //   close()
 import {spawn} from 'node:child_process';
 import {accessSync, constants, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync} from 'node:fs';
@@ -110,6 +112,12 @@ class Driver {
     this.seen = [];
     await this.load(url);
     await this.evaluate(watchPage);
+  }
+
+  // Whether the browser ended the session because its page crashed; then
+  // restart() starts a new one. Only WebKit's driver can tell.
+  async crashed() {
+    return false;
   }
 
   async problems() {
@@ -321,18 +329,34 @@ class WebKitDriver extends Driver {
       if (Date.now() > end) throw new Error('WebKitWebDriver did not start');
       await sleep(50);
     }
-    const session = await driver.call('POST', '/session', {
-      capabilities: {
-        alwaysMatch: {
-          browserName: 'MiniBrowser',
-          'webkitgtk:browserOptions': {binary, args: ['--automation', ...(dark ? ['--dark-mode'] : [])]},
-        },
-      },
-    });
-    driver.version = session.capabilities.browserVersion;
-    driver.session = `/session/${session.sessionId}`;
-    await driver.call('POST', `${driver.session}/timeouts`, {script: 60000});
+    driver.browserOptions = {binary, args: ['--automation', ...(dark ? ['--dark-mode'] : [])]};
+    await driver.startSession();
     return driver;
+  }
+  async startSession() {
+    const session = await this.call('POST', '/session', {
+      capabilities: {alwaysMatch: {browserName: 'MiniBrowser', 'webkitgtk:browserOptions': this.browserOptions}},
+    });
+    this.version = session.capabilities.browserVersion;
+    this.session = `/session/${session.sessionId}`;
+    await this.call('POST', `${this.session}/timeouts`, {script: 60000});
+  }
+  // WebKitWebDriver ends a session whose page crashed or hung, and says so.
+  async crashed() {
+    try {
+      await this.call('GET', `${this.session}/url`);
+      return false;
+    } catch (error) {
+      return /page crash or hang/.test(error.message);
+    }
+  }
+  async restart() {
+    try {
+      await this.call('DELETE', this.session);
+    } catch {
+      // ended with its page already
+    }
+    await this.startSession();
   }
   async call(method, where, body) {
     const response = await fetch(this.base + where, {

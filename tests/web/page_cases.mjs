@@ -282,8 +282,28 @@ export function pageSuite(engine) {
       rmSync(files, {recursive: true, force: true});
     });
 
+    // Now and then WebKit's page crashes under its driver in the middle of
+    // hundreds of file choices; the session then ends. A case that ended so
+    // runs once more in a new session, and says so: a crash the page itself
+    // causes comes again and fails the case.
+    const testPage = (name, ...rest) => {
+      const fn = rest.pop();
+      return test(name, ...rest, async (t) => {
+        try {
+          return await fn(t);
+        } catch (error) {
+          if (!await driver.crashed()) throw error;
+          t.diagnostic(`${engine}: the browser ended the session, its page crashed (${error.message}); ` +
+                       'the case runs again in a new one');
+          await driver.restart();
+          await openPage(pageUrl);
+          return fn(t);
+        }
+      });
+    };
+
     describe('the two examples', () => {
-      test('show the golden report, saved byte for byte', async (t) => {
+      testPage('show the golden report, saved byte for byte', async (t) => {
         t.diagnostic(`${engine} ${driver.version}`);
         const shownNow = await choose(examples.first, examples.second);
         assert.deepEqual(await download(), golden);
@@ -297,7 +317,7 @@ export function pageSuite(engine) {
         examplesElements = shownNow.elements;
       });
 
-      test('every value cell names its own headers: its row, its file and, on the board, which value', async () => {
+      testPage('every value cell names its own headers: its row, its file and, on the board, which value', async () => {
         const cells = await driver.evaluate(() => [...document.querySelectorAll('td')].map((cell) => ({
           text: cell.textContent,
           heads: cell.getAttribute('headers').split(' ').map((id) => document.getElementById(id).textContent),
@@ -317,7 +337,7 @@ export function pageSuite(engine) {
         ]);
       });
 
-      test('choosing whole files again replaces the report and its messages', async () => {
+      testPage('choosing whole files again replaces the report and its messages', async () => {
         await choose({name: 'cut.pos', buffer: examples.first.buffer.subarray(0, 40)}, examples.second);
         const {shown: shownNow} = await assertSameAsNative(examples.first, examples.second, {saved: false});
         assert.equal(shownNow.messages, '');
@@ -357,7 +377,7 @@ export function pageSuite(engine) {
         }, [...examples.second.buffer]);
       });
 
-      test('two at once go in their order, the report as the command line gives it', async () => {
+      testPage('two at once go in their order, the report as the command line gives it', async () => {
         const seen = await drop(['b-dropped.pos', 'a-dropped.pos'], {x: 5, y: 5});
         assert.deepEqual(seen, {targets: ['first-picker', 'second-picker'], targetsAfter: 0});
         const both = await shown('b-dropped.pos', 'a-dropped.pos');
@@ -369,7 +389,7 @@ export function pageSuite(engine) {
         assert.deepEqual(await pickedNames(), ['b-dropped.pos', 'a-dropped.pos']);
       });
 
-      test('one, side by side: on a picker or on its half of the page, shown as the target while dragged', async () => {
+      testPage('one, side by side: on a picker or on its half of the page, shown as the target while dragged', async () => {
         await driver.setWindow(1000, 700);
         const width = await driver.evaluate(() => document.documentElement.clientWidth);
         assert.deepEqual(await drop(['on-second.pos'], {on: 'second-picker'}),
@@ -384,7 +404,7 @@ export function pageSuite(engine) {
         assert.deepEqual(await pickedNames(), ['left-half.pos', 'right-half.pos']);
       });
 
-      test('one, the pickers one above the other: on the picker it was dropped on', async (t) => {
+      testPage('one, the pickers one above the other: on the picker it was dropped on', async (t) => {
         await driver.setWindow(driver.narrowest, 800);
         try {
           assert.ok(await driver.evaluate(() => document.getElementById('first-picker').offsetTop <
@@ -409,7 +429,7 @@ export function pageSuite(engine) {
     });
 
     describe('the page from the keyboard, and at any width', () => {
-      test('Tab order, Space and Enter open each picker, Enter saves, focus shows', async () => {
+      testPage('Tab order, Space and Enter open each picker, Enter saves, focus shows', async () => {
         await choose(examples.first, examples.second);
         // A picker that opens is a click on its input: counted, and kept
         // from opening a window of its own.
@@ -455,7 +475,7 @@ export function pageSuite(engine) {
         assert.deepEqual(await driver.download(() => driver.press('Enter')), golden);
       });
 
-      test('at a phone\'s width, numbers on one line, the table inside the window', async (t) => {
+      testPage('at a phone\'s width, numbers on one line, the table inside the window', async (t) => {
         // A name of 60 characters with no space, a value wider than the
         // window.
         const long = `${'n'.repeat(56)}.pos`;
@@ -491,7 +511,7 @@ export function pageSuite(engine) {
         }
       });
 
-      test('the report fits the narrowest window and follows the colour scheme', async (t) => {
+      testPage('the report fits the narrowest window and follows the colour scheme', async (t) => {
         await choose(examples.first, examples.second);
         await driver.setWindow(driver.narrowest, 640);
         try {
@@ -523,7 +543,7 @@ export function pageSuite(engine) {
             assertSameAsNative(examples.first, cut, {keepFirst: length > 0, ...options});
       };
       for (const side of ['first', 'second']) {
-        test(`the ${side} file cut at every length`, async () => {
+        testPage(`the ${side} file cut at every length`, async () => {
           for (let length = 0; length < examples[side].buffer.length; ++length) {
             const {shown: shownNow, native} = await cutAt(side, length, {saved: false});
             assert.equal(native.status, 1);
@@ -541,7 +561,7 @@ export function pageSuite(engine) {
 
       // Empty, in a short field, in a text, in the board: each message in
       // full, as the program words it.
-      test('the saved report, as the command line writes it', async () => {
+      testPage('the saved report, as the command line writes it', async () => {
         const messages = {
           0: 'ends after 0 bytes, before "Version"',
           17: 'ends after 17 bytes, in "On roll"',
@@ -556,7 +576,7 @@ export function pageSuite(engine) {
     });
 
     describe('the page is never stale', () => {
-      test('one file chosen: the status names the one missing, and nothing can be saved', async () => {
+      testPage('one file chosen: the status names the one missing, and nothing can be saved', async () => {
         await openPage(pageUrl);
         // Before any file, nothing that looks like a result.
         const empty = await driver.evaluate(pageState);
@@ -571,7 +591,7 @@ export function pageSuite(engine) {
         }
       });
 
-      test('while new files are read, the old report and its link are gone', async () => {
+      testPage('while new files are read, the old report and its link are gone', async () => {
         await choose(examples.first, examples.second);
         const slow = {name: 'slow.pos', buffer: fixture('long-text')};
         await failReads({size: slow.buffer.length, hang: true});
@@ -596,7 +616,7 @@ export function pageSuite(engine) {
         }
       });
 
-      test('a file chosen again in its picker after it changed is read again', async (t) => {
+      testPage('a file chosen again in its picker after it changed is read again', async (t) => {
         await choose(examples.first, examples.second);
         const file = onDisk({name: 'changing.pos', buffer: examples.first.buffer});
         ++inputs;
@@ -614,7 +634,7 @@ export function pageSuite(engine) {
                          valuesOfPlainReport(runNative(examples.first, {...examples.second, name: 'changing.pos'}).stdout).rows);
       });
 
-      test('a module that cannot be loaded is said so, and stays said', async () => {
+      testPage('a module that cannot be loaded is said so, and stays said', async () => {
         const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-variant-'));
         try {
           await openPage(variantPage(dir, (module, page) =>
@@ -631,7 +651,7 @@ export function pageSuite(engine) {
         }
       });
 
-      test('the module from a factory that gives a promise of it, as later emscripten makes', async () => {
+      testPage('the module from a factory that gives a promise of it, as later emscripten makes', async () => {
         const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-variant-'));
         try {
           await openPage(variantPage(dir, (module, page) => `${module}
@@ -653,7 +673,7 @@ ${page}`));
     });
 
     describe('a file that cannot be read', () => {
-      test('one that cannot be opened: the message with the browser\'s reason, status 1, no report', async () => {
+      testPage('one that cannot be opened: the message with the browser\'s reason, status 1, no report', async () => {
         await choose(examples.first, examples.second);
         const file = onDisk({name: 'gone.pos', buffer: examples.first.buffer});
         await setFiles('#first', [file]);
@@ -668,7 +688,7 @@ ${page}`));
         assert.equal(state.warning, 'Warning');
       });
 
-      test('one removed after it was chosen, before it was read: "cannot be opened", not an empty file', async () => {
+      testPage('one removed after it was chosen, before it was read: "cannot be opened", not an empty file', async () => {
         await openPage(pageUrl);
         const file = onDisk({name: 'gone-unread.pos', buffer: examples.first.buffer});
         await setFiles('#first', [file]);
@@ -688,7 +708,7 @@ ${page}`));
         {what: 'grown', before: examples.first.buffer.subarray(0, 40), after: examples.first.buffer},
         {what: 'shrunk', before: examples.first.buffer, after: examples.first.buffer.subarray(0, 60)},
       ];
-      test('one rewritten after it was chosen: its bytes as they are now, read whole, or that it changed', async (t) => {
+      testPage('one rewritten after it was chosen: its bytes as they are now, read whole, or that it changed', async (t) => {
         for (const [index, {what, before, after}] of rewrites.entries()) {
           const file = onDisk({name: 'rewritten.pos', buffer: before});
           // Times of their own, so that every engine sees the change.
@@ -717,7 +737,7 @@ ${page}`));
         }
       });
 
-      test('a system file the browser gives as empty: the answer for no bytes, and a note that says so', async (t) => {
+      testPage('a system file the browser gives as empty: the answer for no bytes, and a note that says so', async (t) => {
         const system = '/proc/version';
         if (!existsSync(system)) {
           t.skip(`${system} is not on this machine`);
@@ -741,7 +761,7 @@ ${page}`));
         assert.equal((await choose(examples.first, examples.second)).note, '');
       });
 
-      test('one that fails midway: the report of what arrived, "-" after it, and the browser\'s reason', async () => {
+      testPage('one that fails midway: the report of what arrived, "-" after it, and the browser\'s reason', async () => {
         const first = {name: 'failing.pos', buffer: fixture('long-text')};
         const reason = 'The file could not be read \u001b[2J';
         for (const at of [1, 40, 120]) {
@@ -759,7 +779,7 @@ ${page}`));
         }
       });
 
-      test('a folder: "Is a directory", status 1, and the report of nothing, as the command line gives', async (t) => {
+      testPage('a folder: "Is a directory", status 1, and the report of nothing, as the command line gives', async (t) => {
         const native = runNative({name: 'folder', directory: true}, examples.second);
         assert.equal(native.stderr, 'poscompare: folder: Is a directory\n');
         // Dropped: the browser tells the page it is a folder.
@@ -804,7 +824,7 @@ ${page}`));
         {what: 'a short file', bytes: fixture('opening'), behind: '\u0000'.repeat(3000), saved: false},
       ];
       for (const {what, bytes, behind, saved} of cases) {
-        test(`${what}, bytes behind its board`, async () => {
+        testPage(`${what}, bytes behind its board`, async () => {
           const file = {name: 'behind.pos', buffer: Buffer.concat([bytes, Buffer.from(behind)])};
           const {shown: shownNow} = await assertSameAsNative(file, {name: 'alone.pos', buffer: bytes}, {saved});
           assert.equal(shownNow.status, '0');
@@ -816,7 +836,7 @@ ${page}`));
       const first = {name: '<script>alert(2)<script>.pos', buffer: fixture('markup')};
       const second = {name: '\u202ecod.pos\u001b[1m', buffer: fixture('empty-text')};
 
-      test('are shown escaped, as text, and saved as stored', async () => {
+      testPage('are shown escaped, as text, and saved as stored', async () => {
         const {shown: shownNow, native} = await assertSameAsNative(first, second);
         assert.equal(shownNow.status, '0');
         assert.deepEqual(shownNow.names, [first.name, '\\xe2\\x80\\xaecod.pos\\e[1m']);
@@ -840,7 +860,7 @@ ${page}`));
         }
       });
 
-      test('in a message, the name is escaped too', async () => {
+      testPage('in a message, the name is escaped too', async () => {
         const cut = {name: '\u001b[31mred.pos', buffer: first.buffer.subarray(0, 40)};
         const shownNow = await choose(cut, examples.second);
         assert.equal(shownNow.status, '1');
@@ -863,7 +883,7 @@ ${page}`));
         });
       };
 
-      test('axe-core finds nothing in any state of the page', async (t) => {
+      testPage('axe-core finds nothing in any state of the page', async (t) => {
         const states = {};
         await openPage(pageUrl);
         states['before any file'] = await violations();
@@ -906,7 +926,7 @@ ${page}`));
         assert.deepEqual(states, Object.fromEntries(Object.keys(states).map((state) => [state, []])));
       });
 
-      test('messages and notes are announced', async () => {
+      testPage('messages and notes are announced', async () => {
         const live = await driver.evaluate(() => ['status', 'messages-lead', 'messages', 'note', 'browser-note'].map((id) => {
           const element = document.getElementById(id);
           return element.getAttribute('role') === 'status' || element.getAttribute('aria-live') === 'polite';
@@ -916,7 +936,7 @@ ${page}`));
     });
 
     describe('requests and errors', () => {
-      test('the page requested nothing but itself and logged no error', async (t) => {
+      testPage('the page requested nothing but itself and logged no error', async (t) => {
         await choose(examples.first, examples.second);
         const requests = driver.requests();
         if (requests === null) {
@@ -929,7 +949,7 @@ ${page}`));
       });
 
       // Last: the refusals are logged as errors.
-      test('the policy refuses a request from the page, should one be made', async (t) => {
+      testPage('the policy refuses a request from the page, should one be made', async (t) => {
         await openPage(pageUrl);
         const outcomes = await driver.evaluate(async () => {
           const tried = (promise) => promise.then(() => 'made', () => 'refused');
@@ -976,7 +996,7 @@ ${page}`));
       };
 
       for (const system of ['/dev/zero', '/proc/version']) {
-        test(`${system}: the report of its bytes, or that the browser gave none and what that would mean`,
+        testPage(`${system}: the report of its bytes, or that the browser gave none and what that would mean`,
              {timeout: 60000}, async (t) => {
                if (!existsSync(system)) {
                  t.skip(`${system} is not on this machine`);
@@ -1027,7 +1047,7 @@ ${page}`));
         }
       };
 
-      test('a pipe that never writes: the page says it is still waiting on it, and a later choice wins',
+      testPage('a pipe that never writes: the page says it is still waiting on it, and a later choice wins',
            {timeout: 90000}, async (t) => {
              const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-pipe-'));
              const pipe = path.join(dir, 'silent');
@@ -1133,7 +1153,7 @@ ${page}`));
         return found;
       }
 
-      test('at a phone\'s width, every cell of the report inside the window, nothing hidden sideways',
+      testPage('at a phone\'s width, every cell of the report inside the window, nothing hidden sideways',
            {timeout: 120000}, async (t) => {
              const width = Math.max(390, driver.narrowest);
              const long = (name) => {
