@@ -8,7 +8,6 @@
 
 #include "output_stream.h"
 #include "position_file.h"
-#include "run_comparison.h"
 #include "test_fixtures.h"
 
 namespace {
@@ -22,8 +21,7 @@ std::string page_json(const std::string& first, const std::string& second,
   Capture messages_capture;
   OutputStream json(json_capture.file(), "the result", TextDisplay::kAsStored);
   JsonReport rows(json);
-  FileOutcome outcomes[2];
-  int status = kExitTrouble;
+  JsonComparison result;
   {
     OutputStream out(report_capture.file(), "standard output",
                      TextDisplay::kAsStored);
@@ -33,16 +31,11 @@ std::string page_json(const std::string& first, const std::string& second,
     PositionReader second_reader("later \"cut\".pos",
                                  second_opened ? stream_of(second) : nullptr,
                                  {}, second_opened ? nullptr : "No such file");
-    outcomes[0].opened = first_reader.is_open();
-    outcomes[1].opened = second_reader.is_open();
-    status =
-        run_comparison(first_reader, second_reader, out, diagnostics, &rows);
-    outcomes[0].state = first_reader.stop().state;
-    outcomes[1].state = second_reader.stop().state;
+    result = run_json_comparison(first_reader, second_reader, out, diagnostics,
+                                 rows);
   }
   const std::string messages = messages_capture.text();
-  if (!rows.has_header()) rows.header("opening.pos", "later \"cut\".pos");
-  rows.finish(outcomes, status, messages.data(), messages.size(),
+  rows.finish(result.outcomes, result.status, messages.data(), messages.size(),
               report_capture.text().size());
   EXPECT_TRUE(json.close());
   return json_capture.text();

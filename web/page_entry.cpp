@@ -24,7 +24,6 @@
 #include "output_stream.h"
 #include "position_file.h"
 #include "report_json.h"
-#include "run_comparison.h"
 
 extern "C" {
 
@@ -59,8 +58,7 @@ EMSCRIPTEN_KEEPALIVE char* poscompare_compare(
     OutputStream json_out(open_memstream(&json, &json_size), "the result",
                           TextDisplay::kAsStored);
     JsonReport rows(json_out);
-    FileOutcome outcomes[2];
-    int status = kExitTrouble;
+    JsonComparison result;
     {
       // Both closed as they go, which completes their bytes.
       OutputStream out(open_memstream(&report, &report_size), "standard output",
@@ -81,16 +79,11 @@ EMSCRIPTEN_KEEPALIVE char* poscompare_compare(
           second_name,
           second_opened != 0 ? open_memory_source(second_source) : nullptr, {},
           second_reason);
-      outcomes[0].opened = first_reader.is_open();
-      outcomes[1].opened = second_reader.is_open();
-      status =
-          run_comparison(first_reader, second_reader, out, diagnostics, &rows);
-      outcomes[0].state = first_reader.stop().state;
-      outcomes[1].state = second_reader.stop().state;
+      result = run_json_comparison(first_reader, second_reader, out,
+                                   diagnostics, rows);
     }
-    // With no report there was no header to name the files.
-    if (!rows.has_header()) rows.header(first_name, second_name);
-    rows.finish(outcomes, status, messages, messages_size, report_size);
+    rows.finish(result.outcomes, result.status, messages, messages_size,
+                report_size);
     json_out.close();
   }
   auto* result = static_cast<char*>(std::malloc(json_size + 1 + report_size));
