@@ -22,8 +22,9 @@
 //   problems()          errors the page logged or threw since open()
 //   requests()          the URLs it requested, or null where the engine
 //                       cannot tell
-//   crashed(), restart()  whether the browser ended the session because its
-//                       page crashed; a new session in the same browser
+//   crashed(), restart()  whether the browser dropped its WebDriver
+//                       connection to the page because the page crashed;
+//                       a new connection to the same browser
 //   close()
 import {spawn} from 'node:child_process';
 import {accessSync, constants, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync} from 'node:fs';
@@ -114,8 +115,9 @@ class Driver {
     await this.evaluate(watchPage);
   }
 
-  // Whether the browser ended the session because its page crashed; then
-  // restart() starts a new one. Only WebKit's driver can tell.
+  // Whether the browser dropped its WebDriver connection to the page
+  // because the page crashed; restart() then makes a new one. Only
+  // WebKit's driver can tell.
   async crashed() {
     return false;
   }
@@ -341,7 +343,8 @@ class WebKitDriver extends Driver {
     this.session = `/session/${session.sessionId}`;
     await this.call('POST', `${this.session}/timeouts`, {script: 60000});
   }
-  // WebKitWebDriver ends a session whose page crashed or hung, and says so.
+  // WebKitWebDriver drops the connection (a WebDriver "session") to a page
+  // that crashed or hung, and says so.
   async crashed() {
     try {
       await this.call('GET', `${this.session}/url`);

@@ -283,9 +283,9 @@ export function pageSuite(engine) {
     });
 
     // Now and then WebKit's page crashes under its driver in the middle of
-    // hundreds of file choices; the session then ends. A case that ended so
-    // runs once more in a new session, and says so: a crash the page itself
-    // causes comes again and fails the case.
+    // hundreds of file choices, and the driver's connection to it ends. A
+    // case that ended so runs once more over a new connection, and says so:
+    // a crash the page itself causes comes again and fails the case.
     const testPage = (name, ...rest) => {
       const fn = rest.pop();
       return test(name, ...rest, async (t) => {
@@ -293,8 +293,8 @@ export function pageSuite(engine) {
           return await fn(t);
         } catch (error) {
           if (!await driver.crashed()) throw error;
-          t.diagnostic(`${engine}: the browser ended the session, its page crashed (${error.message}); ` +
-                       'the case runs again in a new one');
+          t.diagnostic(`${engine}: the page crashed and the driver lost it (${error.message}); ` +
+                       'the case runs again');
           await driver.restart();
           await openPage(pageUrl);
           return fn(t);
