@@ -248,7 +248,7 @@ TEST(OutputStream, DeviceThatIsFull) {
 // quotas make it, is a failure with the system's reason; so is one that
 // finds no file behind the stream, as for a standard output the shell
 // closed. With no report, nothing written, only the latter is no failure:
-// nothing was lost.
+// nothing was lost. A full disk or a quota is a failure even then.
 TEST(OutputStream, FailedCloseOfOutput) {
 #ifdef __GLIBC__
   struct Case {
@@ -263,6 +263,8 @@ TEST(OutputStream, FailedCloseOfOutput) {
       {true, EBADF, "poscompare: standard output: Bad file descriptor\n"},
       {false, EBADF, ""},
       {false, EIO, "poscompare: standard output: Input/output error\n"},
+      {false, ENOSPC, "poscompare: standard output: No space left on device\n"},
+      {false, EDQUOT, "poscompare: standard output: Disk quota exceeded\n"},
   };
   const std::string report =
       read_file(std::string(POSCOMPARE_GOLDEN_DIR) + "/complete.out");
