@@ -99,10 +99,20 @@ std::FILE* open_for_reading(const char* name) {
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, wide, length);
   clear_system_error();
   std::FILE* file = _wfopen(wide, L"rb");
-  std::free(wide);
   // errno says well why a file does not open (no such file, no permission),
-  // in the words the manual and every other system use.
-  if (file == nullptr) _doserrno = 0;
+  // in the words the manual and every other system use; but the C library
+  // says "Permission denied" for a folder too, which every other system
+  // calls a folder.
+  if (file == nullptr) {
+    const int error = errno;
+    const DWORD attributes = GetFileAttributesW(wide);
+    const bool folder = error == EACCES &&
+                        attributes != INVALID_FILE_ATTRIBUTES &&
+                        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    errno = folder ? EISDIR : error;
+    _doserrno = 0;
+  }
+  std::free(wide);
   return file;
 }
 

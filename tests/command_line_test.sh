@@ -343,17 +343,18 @@ else
   skip "input calls" "strace cannot run here"
 fi
 
+# A directory, said to be one in the same words and with the same status
+# everywhere. Elsewhere it opens but cannot be read: the report is whole,
+# with every value of that file shown as lacking. Windows does not open
+# one, so there is no report.
+directory_message="poscompare: examples: Is a directory"$'\n'
+directory_run=(bash -c 'cd "$0/.." && exec "$1" examples/opening.pos examples'
+  "$examples" "$poscompare")
 if ((windows)); then
-  # Windows does not open a directory as a file.
-  expect "a directory" 1 "$nothing" \
-    "poscompare: $examples: Permission denied"$'\n' \
-    "$poscompare" "$opening" "$examples"
+  expect "a directory" 1 "$nothing" "$directory_message" "${directory_run[@]}"
 else
-  # A directory opens but cannot be read: the report is whole, with every
-  # value of that file shown as lacking.
-  expect_golden "a directory" 1 "$golden/directory.out" \
-    "poscompare: examples: Is a directory"$'\n' \
-    bash -c 'cd "$0/.." && exec "$1" examples/opening.pos examples' "$examples" "$poscompare"
+  expect_golden "a directory" 1 "$golden/directory.out" "$directory_message" \
+    "${directory_run[@]}"
 fi
 
 # Bytes that a text stream would change are data: CR LF as Version, 0x1A
