@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "output_stream.h"
@@ -66,6 +68,135 @@ TEST(JsonReport, NoReportWhenAFileDidNotOpen) {
             "\"outcomes\":[\"reading\",\"not opened\"],\"status\":1,"
             "\"messages\":\"poscompare: later \\\"cut\\\".pos: No such "
             "file\\u000a\",\"reportSize\":0}\n");
+}
+
+#ifndef _WIN32
+// The JSON for two files under the names given, each read from `source`.
+std::string json_of(const char* first_name, MemorySource& first_source,
+                    const char* second_name, MemorySource& second_source) {
+  Capture json_capture;
+  Capture report_capture;
+  Capture messages_capture;
+  OutputStream json(json_capture.file(), "the result", TextDisplay::kAsStored);
+  JsonReport rows(json);
+  JsonComparison result;
+  {
+    OutputStream out(report_capture.file(), "standard output",
+                     TextDisplay::kAsStored);
+    OutputStream diagnostics(messages_capture.file(), "standard error",
+                             TextDisplay::kEscaped);
+    PositionReader first(first_name, stream_of(first_source));
+    PositionReader second(second_name, stream_of(second_source));
+    result = run_json_comparison(first, second, out, diagnostics, rows);
+  }
+  const std::string messages = messages_capture.text();
+  rows.finish(result.outcomes, result.status, messages.data(), messages.size(),
+              report_capture.text().size());
+  EXPECT_TRUE(json.close());
+  return json_capture.text();
+}
+
+// The object's last line, from the outcomes on.
+std::string json_end(const std::string& json) {
+  const std::size_t start = json.rfind("\"outcomes\"");
+  return start == std::string::npos ? json : json.substr(start);
+}
+#endif
+
+// How far each file was read, whole, ended early or failed midway, the
+// first of them or the second, with the status and the messages that
+// go with it.
+TEST(JsonReport, SaysHowFarEachFileWasRead) {
+#ifndef _WIN32
+  const std::string opening = encode_position(opening_position());
+  const std::string later = encode_position(later_position());
+  // A file's bytes, as many as `size` gives (npos: all of them), then its
+  // end or, when it `fails`, a read error.
+  struct File {
+    std::size_t size;
+    bool fails;
+  };
+  constexpr std::size_t kWhole = std::string::npos;
+  struct Case {
+    File first;
+    File second;
+    const char* end;
+  };
+  const Case cases[] = {
+      {{kWhole, false},
+       {kWhole, false},
+       R"("outcomes":["reading","reading"],"status":0,"messages":"",)"},
+      {{60, false},
+       {kWhole, false},
+       R"("outcomes":["ended","reading"],"status":1,)"
+       R"("messages":"poscompare: a.pos: ends after 60 bytes, before )"
+       R"(\"Die 1\"\u000a",)"},
+      {{kWhole, false},
+       {60, false},
+       R"("outcomes":["reading","ended"],"status":1,)"
+       R"("messages":"poscompare: b.pos: ends after 60 bytes, in )"
+       R"(\"Last move\"\u000a",)"},
+      {{37, true},
+       {kWhole, false},
+       R"("outcomes":["failed","reading"],"status":1,)"
+       R"("messages":"poscompare: a.pos: Input/output error\u000a",)"},
+      {{kWhole, false},
+       {37, true},
+       R"("outcomes":["reading","failed"],"status":1,)"
+       R"("messages":"poscompare: b.pos: Input/output error\u000a",)"},
+      {{60, false},
+       {37, true},
+       R"("outcomes":["ended","failed"],"status":1,)"
+       R"("messages":"poscompare: a.pos: ends after 60 bytes, before )"
+       R"(\"Die 1\"\u000aposcompare: b.pos: Input/output error\u000a",)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    MemorySource first{opening.data(), std::min(c.first.size, opening.size()),
+                       c.first.fails, EIO};
+    MemorySource second{later.data(), std::min(c.second.size, later.size()),
+                        c.second.fails, EIO};
+    const std::string end = json_end(json_of("a.pos", first, "b.pos", second));
+    EXPECT_EQ(end.substr(0, std::strlen(c.end)), c.end);
+  }
+#else
+  GTEST_SKIP() << "needs a memory source, which Windows' C library cannot "
+                  "make, to fail a read";
+#endif
+}
+
+// Names and texts from outside as a UTF-8 terminal shows them, then escaped
+// for JSON: an escape character and a byte that is not UTF-8 each as its
+// escape, with the backslash doubled, and UTF-8 letters as they are.
+TEST(JsonReport, NamesAndTextsAreShownAsOnATerminal) {
+#ifndef _WIN32
+  PositionFixture crafted = opening_position();
+  counted_text(crafted, "Player 1") = "\x1b]0;Zo\xc3\xab\x07 \xff";
+  const std::string first_bytes = encode_position(crafted);
+  const std::string second_bytes = encode_position(later_position());
+  MemorySource first{first_bytes.data(), first_bytes.size()};
+  MemorySource second{second_bytes.data(), 37};
+  const std::string json =
+      json_of("\x1b[2Jred\xff.pos", first, "Jos\xc3\xa9\x9b.pos", second);
+  EXPECT_EQ(json.substr(0, json.find('\n')),
+            R"({"names":["\\e[2Jred\\xff.pos","Jos)"
+            "\xc3\xa9"
+            R"(\\x9b.pos"],)");
+  EXPECT_NE(json.find(R"("label":"Player 1","point":-1,)"
+                      R"("values":["\\e]0;Zo)"
+                      "\xc3\xab"
+                      R"(\\x07 \\xff",null]})"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find(R"("messages":"poscompare: Jos)"
+                      "\xc3\xa9"
+                      R"(\\x9b.pos: )"),
+            std::string::npos)
+      << json;
+#else
+  GTEST_SKIP() << "needs a memory source, which Windows' C library cannot "
+                  "make";
+#endif
 }
 
 std::string json_string(const std::string& text, bool shown) {
