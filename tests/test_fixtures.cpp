@@ -31,10 +31,18 @@ std::FILE* scratch_file() {
   return file;
 }
 
+// A fixture that no longer fits the layout stops every test built on it:
+// it says why first, or each of them fails only as a crash.
+[[noreturn]] void layout_mismatch(const std::string& why) {
+  std::fprintf(stderr, "a fixture does not fit the layout: %s\n", why.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
 int field_of(const char* label) {
   for (int field = 0; field < kFieldCount; ++field)
     if (std::string(kFieldLayout[field].label) == label) return field;
-  std::abort();
+  layout_mismatch(std::string("no field is labelled \"") + label + "\"");
 }
 
 void append_counted_text(std::string& bytes, const std::string& text) {
@@ -50,13 +58,25 @@ std::string& counted_text(PositionFixture& position, const char* label) {
 
 void set_short_fields(PositionFixture& position,
                       std::initializer_list<int> stored) {
+  int fields = 0;
+  for (int field = 0; field < kFieldCount; ++field)
+    if (kFieldLayout[field].encoding == FieldEncoding::kShortField) ++fields;
+  const std::string counts = std::to_string(stored.size()) +
+                             " values for the layout's " +
+                             std::to_string(fields) + " short fields";
   const int* value = stored.begin();
+  const char* last = nullptr;
   for (int field = 0; field < kFieldCount; ++field) {
     if (kFieldLayout[field].encoding != FieldEncoding::kShortField) continue;
-    if (value == stored.end()) std::abort();
+    last = kFieldLayout[field].label;
+    if (value == stored.end())
+      layout_mismatch(counts + ", none for \"" + last + "\", short field " +
+                      std::to_string(value - stored.begin() + 1));
     position.stored[static_cast<std::size_t>(field)] = *value++;
   }
-  if (value != stored.end()) std::abort();
+  if (value != stored.end())
+    layout_mismatch(counts + ", " + std::to_string(stored.end() - value) +
+                    " after \"" + last + "\", the last");
 }
 
 void set_texts(PositionFixture& position, const std::string& player1,
