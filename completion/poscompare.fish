@@ -14,9 +14,15 @@ function __poscompare_position_files
     # with a line feed comes in pieces.
     or set lines (complete -C "__fish_command_without_completions $token" | string escape)
     for line in $lines
-        set -l name (string unescape -- $line | string collect)
+        # The name, and the line feed that string unescape puts after it:
+        # string collect would trim the name's own line feeds at its end
+        # too, and a.pos<LF> would be offered as a.pos, which is not there.
+        # Such a name does not end in .pos or a slash, so it is not offered;
+        # one that does has no line feed at its end to lose.
+        set -l name (string unescape -- $line | string collect --no-trim-newlines)
         string match -q -- "*"\t"*" $name; and continue
-        string match -qrei -- '\.pos$|/$' $name; and printf '%s\0' $name
+        string match -qri -- '(\.pos|/)\n\z' $name
+        and printf '%s\0' (string unescape -- $line | string collect)
     end
 end
 complete -c poscompare -f

@@ -4,8 +4,9 @@
 # terminal of its own, fish by its complete -C. In a scratch folder holding
 # a folder, position files with the extension in three cases and files that
 # are not position files, each of poscompare's two arguments is offered the
-# position files and folders, and nothing follows the second. Among names
-# with a tab and a line feed, fish offers each name whole or not at all.
+# position files and folders, and nothing follows the second. Names with a
+# tab or line feeds, at their end too, fish offers whole or not at all,
+# and every name it offers is there.
 #
 # Needs bash-completion, zsh and fish.
 #
@@ -123,33 +124,60 @@ fish_offers() {
 }
 
 # fish_names_offered LINE: what fish offers, escaped as fish escapes a
-# name, one a line, and whether each names a file.
+# name, one a line, each marked when no file has that name: the name taken
+# whole, with every line feed at its end.
 fish_names_offered() {
+  local escaped name
   # shellcheck disable=SC2016 # fish expands $argv and $line.
   fish --no-config -c 'source $argv[1]; or exit 1
     for line in (complete --escape -C $argv[2])
-      set -l name (string unescape -- (string split -f 1 \t -- $line) | string collect)
-      test -e $name; and echo $line; or echo "$line (no such file)"
-    end' "$completion/poscompare.fish" "$1"
+      set -l escaped (string split -f 1 \t -- $line)
+      # Each escaped name, then the name and the line feed that string
+      # unescape adds, each ended by a NUL.
+      printf "%s\0" $escaped
+      string unescape -- $escaped
+      printf "\0"
+    end' "$completion/poscompare.fish" "$1" |
+    while IFS= read -r -d '' escaped && IFS= read -r -d '' name; do
+      name=${name%$'\n'}
+      if [[ -e $name ]]; then echo "$escaped"; else echo "$escaped (no such file)"; fi
+    done
 }
 
 failed=0
-# Names with a tab and a line feed: fish offers each name whole or not at
-# all, never a piece of one. A tab cannot be in a fish candidate.
-mkdir "$scratch/names"
-touch "$scratch/names/tab"$'\t'name.pos "$scratch/names/nl"$'\n'name.pos \
-  "$scratch/names/plain.pos"
-wanted='nl\nname.pos plain.pos'
-if ! offers=$(cd "$scratch/names" && fish_names_offered 'poscompare ' | sort); then
-  echo "FAIL fish, names with a tab and a line feed: the shell failed" >&2
-  failed=1
-elif [[ $(paste -s -d ' ' <<<"$offers") == "$wanted" ]]; then
-  echo "ok   fish, names with a tab and a line feed: $wanted"
-else
-  echo "FAIL fish, names with a tab and a line feed: offers" \
-    "\"$(paste -s -d ' ' <<<"$offers")\", not \"$wanted\"" >&2
-  failed=1
-fi
+# Names that fish must offer whole or not at all, each alone in a folder of
+# its own, typed up to its first character when that is a letter: a name,
+# a folder when it ends in a slash, and what fish offers, escaped as fish
+# escapes it. A tab cannot be in a fish candidate; a name that ends in
+# line feeds does not end in .pos, and must not be offered as one that
+# does.
+names=(
+  plain.pos 'plain.pos'
+  $'nl\nname.pos' 'nl\nname.pos'
+  $'tab\tname.pos' ''
+  $'a.pos\n' ''
+  $'a.pos\n\n' ''
+  $'\n.pos\n' ''
+  $'folder\n/' 'folder\n/'
+  $'folder\n\n/' 'folder\n\n/'
+)
+for ((i = 0; i < ${#names[@]}; i += 2)); do
+  name=${names[i]} wanted=${names[i + 1]}
+  shown=$(printf '%q' "$name")
+  folder=$scratch/names-$i
+  mkdir "$folder"
+  if [[ $name == */ ]]; then mkdir "$folder/${name%/}"; else touch "$folder/$name"; fi
+  typed=${name%%[!a-z]*}
+  if ! offers=$(cd "$folder" && fish_names_offered "poscompare ${typed:0:1}"); then
+    echo "FAIL fish, the name $shown: the shell failed" >&2
+    failed=1
+  elif [[ $offers == "$wanted" ]]; then
+    echo "ok   fish, the name $shown: ${offers:-nothing}"
+  else
+    echo "FAIL fish, the name $shown: offers \"${offers//$'\n'/ }\", not \"$wanted\"" >&2
+    failed=1
+  fi
+done
 
 cd "$scratch/work"
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
