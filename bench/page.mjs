@@ -1,13 +1,18 @@
-// The page's speed in each browser engine: from the second file chosen to
-// the report's table in the page, measured in the page itself (the change
-// event's time to the status that follows the table), the median of 20.
-// Printed, not asserted: one frame, 16 ms, is the bound to stay under. An
-// engine whose browser is not on this machine is said so and skipped.
+// The page's speed in each browser engine, the median of 20 each, in one
+// run: the cost of opening it from disk, over that of a blank page opened
+// from disk beside it (the two in turn, each in a new tab, from the start
+// of its navigation to its load event, which the page's script, compiling
+// the module from the page's own bytes, holds back), and from the second
+// file chosen to the report's table in the page, measured in the page
+// itself (the change event's time to the status that follows the table).
+// The page's size first. Printed, not asserted: one frame, 16 ms, is the
+// bound to stay under. An engine whose browser is not on this machine is
+// said so and skipped.
 //
 // usage: node bench/page.mjs [RUNS]   (default 20)
 // Needs the page built (build-web/poscompare.html, or POSCOMPARE_PAGE) and
 // the project's npm packages installed; bench/page does both.
-import {mkdtempSync, copyFileSync, mkdirSync, rmSync} from 'node:fs';
+import {mkdtempSync, copyFileSync, mkdirSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
@@ -15,9 +20,13 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 import {engines, launch} from '../tests/web/drivers.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const page = pathToFileURL(path.resolve(process.env.POSCOMPARE_PAGE ?? path.join(root, 'build-web/poscompare.html'))).href;
+const pagePath = path.resolve(process.env.POSCOMPARE_PAGE ?? path.join(root, 'build-web/poscompare.html'));
+const page = pathToFileURL(pagePath).href;
 const runs = Number(process.argv[2] ?? 20);
 const scratch = mkdtempSync(path.join(tmpdir(), 'poscompare-bench-page-'));
+const blankPath = path.join(scratch, 'blank.html');
+writeFileSync(blankPath, '<!DOCTYPE html>\n<html lang="en"><title>blank</title></html>\n');
+const blank = pathToFileURL(blankPath).href;
 
 // A copy of an example in a folder of its own: each choice is a new file.
 let copies = 0;
@@ -34,7 +43,19 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
+// From the start of the navigation to `url`, in a new tab, to its load
+// event, in ms.
+async function opening(driver, url) {
+  await driver.newTab();
+  await driver.open(url);
+  return driver.waitFor(() => performance.getEntriesByType('navigation')[0]?.loadEventStart);
+}
+
+const figures = (values) => `${median(values).toFixed(1)} ms (least ${Math.min(...values).toFixed(1)}, ` +
+                            `most ${Math.max(...values).toFixed(1)})`;
+
 try {
+  console.log(`page: ${path.relative(root, pagePath)}, ${statSync(pagePath).size.toLocaleString('en')} bytes`);
   for (const engine of engines) {
     const driver = await launch(engine);
     if (driver === null) {
@@ -42,6 +63,18 @@ try {
       continue;
     }
     try {
+      // The blank page and the page in turn, the first of each a warm-up.
+      const opened = {blank: [], page: [], over: []};
+      for (let run = 0; run <= runs; ++run) {
+        const times = {blank: await opening(driver, blank), page: await opening(driver, page)};
+        if (run === 0) continue;
+        opened.blank.push(times.blank);
+        opened.page.push(times.page);
+        opened.over.push(times.page - times.blank);
+      }
+      console.log(`page, ${engine} ${driver.version}: opened from disk, over a blank page, median of ${runs}: ` +
+                  `${figures(opened.over)}; the page ${median(opened.page).toFixed(1)} ms, ` +
+                  `the blank page ${median(opened.blank).toFixed(1)} ms`);
       await driver.open(page);
       await driver.evaluate(() => {
         const status = document.getElementById('status');

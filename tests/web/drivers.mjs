@@ -8,6 +8,8 @@
 //   engine, version     'chromium', 'firefox' or 'webkit', and the browser's
 //   narrowest           the narrowest window it can make, in CSS pixels
 //   open(url)           loads the page and starts watching it
+//   newTab()            a new tab in place of the one open(), whose
+//                       engine has seen no page yet, open() loading in it
 //   evaluate(fn, ...a)  runs fn(...a) in the page (fn may be async) and
 //                       gives its result, which must survive JSON
 //   waitFor(fn, ...a)   evaluates fn(...a) until it is truthy, and gives it
@@ -173,15 +175,20 @@ class ChromiumDriver extends Driver {
     const driver = new ChromiumDriver('chromium', browser.version());
     driver.browser = browser;
     driver.context = await browser.newContext({acceptDownloads: true, colorScheme: dark ? 'dark' : 'light'});
-    driver.page = await driver.context.newPage();
     driver.urls = [];
-    driver.page.on('request', (request) => driver.urls.push(request.url()));
-    driver.page.on('console', (message) => {
-      if (message.type() === 'error' || message.type() === 'warning')
-        driver.seen.push(`console ${message.type()}: ${message.text()}`);
-    });
-    driver.page.on('pageerror', (error) => driver.seen.push(`page error: ${error.message}`));
+    await driver.newTab();
     return driver;
+  }
+  async newTab() {
+    const old = this.page;
+    this.page = await this.context.newPage();
+    this.page.on('request', (request) => this.urls.push(request.url()));
+    this.page.on('console', (message) => {
+      if (message.type() === 'error' || message.type() === 'warning')
+        this.seen.push(`console ${message.type()}: ${message.text()}`);
+    });
+    this.page.on('pageerror', (error) => this.seen.push(`page error: ${error.message}`));
+    await old?.close();
   }
   load(url) {
     this.urls = [];
@@ -239,13 +246,18 @@ class FirefoxDriver extends Driver {
     driver.context = await browser.createBrowserContext({
       downloadBehavior: {policy: 'allow', downloadPath: driver.downloads},
     });
-    driver.page = await driver.context.newPage();
-    driver.page.on('console', (message) => {
-      if (message.type() === 'error' || message.type() === 'warn')
-        driver.seen.push(`console ${message.type()}: ${message.text()}`);
-    });
-    driver.page.on('pageerror', (error) => driver.seen.push(`page error: ${error.message}`));
+    await driver.newTab();
     return driver;
+  }
+  async newTab() {
+    const old = this.page;
+    this.page = await this.context.newPage();
+    this.page.on('console', (message) => {
+      if (message.type() === 'error' || message.type() === 'warn')
+        this.seen.push(`console ${message.type()}: ${message.text()}`);
+    });
+    this.page.on('pageerror', (error) => this.seen.push(`page error: ${error.message}`));
+    await old?.close();
   }
   load(url) {
     return this.page.goto(url);
@@ -370,6 +382,11 @@ class WebKitDriver extends Driver {
     const answer = await response.json();
     if (!response.ok) throw new Error(`${method} ${where}: ${answer.value?.message ?? response.status}`);
     return answer.value;
+  }
+  async newTab() {
+    const {handle} = await this.call('POST', `${this.session}/window/new`, {type: 'tab'});
+    await this.call('DELETE', `${this.session}/window`);
+    await this.call('POST', `${this.session}/window`, {handle});
   }
   load(url) {
     return this.call('POST', `${this.session}/url`, {url});
