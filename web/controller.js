@@ -24,7 +24,14 @@ function makeController(view, files) {
     };
     const read = await Promise.all(chosen.map((choice, index) => files.read(choice, model.longestFile, waiting(index))));
     if (mine !== run) return;
-    view.showResult(model.compare(read[0], read[1]), read.map((file) => file.noBytes));
+    let result;
+    try {
+      result = model.compare(read[0], read[1]);
+    } catch (error) {
+      view.showLoadFailure(error);
+      return;
+    }
+    view.showResult(result, read.map((file) => file.noBytes));
   }
 
   // The picker a single file dropped at `place` goes to: the one it is on;

@@ -48,6 +48,7 @@ function makeModel(program) {
 
     // Runs the program over two files as they were read: their names, the
     // bytes that arrived and, for one that failed, the browser's reason.
+    // Throws when the program could not run.
     compare(first, second) {
       const pointers = [];
       const put = (bytes) => {
@@ -63,6 +64,7 @@ function makeModel(program) {
       let result = 0;
       try {
         result = program._poscompare_compare(...args(first), ...args(second));
+        if (result === 0) throw new Error('the program ran out of memory');
         return resultAt(result);
       } finally {
         for (const pointer of [...pointers, result]) program._poscompare_free(pointer);

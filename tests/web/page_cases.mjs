@@ -670,6 +670,39 @@ ${page}`));
           rmSync(dir, {recursive: true, force: true});
         }
       });
+
+      // The comparison gives no result when memory runs out, and the
+      // module aborts when emscripten's allocator does.
+      testPage('memory that runs out is said so, with no report and nothing to save', async () => {
+        const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-variant-'));
+        try {
+          for (const runOut of ['() => 0', '() => { throw new WebAssembly.RuntimeError(\'Aborted(OOM)\'); }']) {
+            await openPage(variantPage(dir, (module, page) => `${module}
+loadPoscompare = ((make) => () => {
+  const made = make();
+  made.ready = made.ready.then((program) => {
+    program._poscompare_compare = ${runOut};
+    return program;
+  });
+  return made;
+})(loadPoscompare);
+${page}`));
+            await setFiles('#first', [onDisk(examples.first)]);
+            await setFiles('#second', [onDisk(examples.second)]);
+            const status = await driver.waitFor(() => {
+              const text = document.getElementById('status').textContent;
+              return text.startsWith('This browser') && text;
+            });
+            assert.match(status, /^This browser cannot run the program: \S*Error: (the program ran out of memory|Aborted\(OOM\))$/);
+            assert.deepEqual(await driver.evaluate(() => [document.getElementById('result').hidden,
+                                                          document.getElementById('save').hidden]), [true, true]);
+            assert.deepEqual(await driver.problems(), []);
+          }
+        } finally {
+          await openPage(pageUrl);
+          rmSync(dir, {recursive: true, force: true});
+        }
+      });
     });
 
     describe('a file that cannot be read', () => {

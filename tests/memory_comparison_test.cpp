@@ -1,0 +1,277 @@
+#include "memory_comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "position_file.h"
+#include "test_fixtures.h"
+
+namespace {
+
+// The bytes of `text`, for a HeldFile.
+const unsigned char* bytes_of(const std::string& text) {
+  return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+// The two files of the cases below, the second of them, when
+// `second_opened` is false, one that did not open.
+HeldFile held_first(const std::string& bytes) {
+  return {"opening.pos", bytes_of(bytes), bytes.size()};
+}
+HeldFile held_second(const std::string& bytes, bool opened = true) {
+  return {"later \"cut\".pos", bytes_of(bytes), bytes.size(),
+          opened ? nullptr : "No such file", opened};
+}
+
+// The block the page is given, as text: the JSON, the zero byte and the
+// report; empty for none.
+std::string block_text(char* block) {
+  if (block == nullptr) return "";
+  const std::string json(block);
+  const std::string::size_type size_at = json.rfind("\"reportSize\":");
+  const std::size_t report_size = std::strtoul(
+      json.c_str() + size_at + std::strlen("\"reportSize\":"), nullptr, 10);
+  std::string text(block, json.size() + 1 + report_size);
+  std::free(block);
+  return text;
+}
+
+// The page's JSON for two files, as the page is given it.
+std::string page_json(const std::string& first, const std::string& second,
+                      bool second_opened = true) {
+  const std::string block = block_text(compare_held_files(
+      held_first(first), held_second(second, second_opened)));
+  return block.substr(0, block.find('\0'));
+}
+
+// The whole result of a comparison, one row a line: every kind of row and
+// value, a value a file lacks, a file that ended, a message with quotes and
+// a line feed, a name with quotes. Rewritten when POSCOMPARE_UPDATE_GOLDEN
+// is set (review the difference before committing).
+
+// The JSON for two files as the page is given it.
+std::string json_of(const HeldFile& first, const HeldFile& second) {
+  const std::string block = block_text(compare_held_files(first, second));
+  return block.substr(0, block.find('\0'));
+}
+
+// The object's last line, from the outcomes on.
+std::string json_end(const std::string& json) {
+  const std::size_t start = json.rfind("\"outcomes\"");
+  return start == std::string::npos ? json : json.substr(start);
+}
+
+TEST(MemoryComparison, MatchesTheGolden) {
+  const std::string later = encode_position(later_position());
+  const std::string json =
+      page_json(encode_position(opening_position()), later.substr(0, 60));
+  const std::string path = std::string(POSCOMPARE_GOLDEN_DIR) + "/cut.json";
+  if (std::getenv("POSCOMPARE_UPDATE_GOLDEN") != nullptr) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(json.data(), 1, json.size(), file);
+    std::fclose(file);
+  }
+  EXPECT_EQ(json, read_file(path)) << "golden " << path;
+}
+
+TEST(MemoryComparison, NoReportWhenAFileDidNotOpen) {
+  EXPECT_EQ(page_json(encode_position(opening_position()), "", false),
+            "{\"names\":[\"opening.pos\",\"later \\\"cut\\\".pos\"],\n"
+            "\"rows\":[],\n"
+            "\"outcomes\":[\"reading\",\"not opened\"],\"status\":1,"
+            "\"messages\":\"poscompare: later \\\"cut\\\".pos: No such "
+            "file\\u000a\",\"reportSize\":0}\n");
+}
+
+// The report after the JSON, as the command line writes it to a file.
+TEST(MemoryComparison, TheBlockHoldsTheReportAfterTheJson) {
+  const std::string opening = encode_position(opening_position());
+  const std::string later = encode_position(later_position());
+  const std::string block = block_text(
+      compare_held_files(held_first(opening),
+                         HeldFile{"later.pos", bytes_of(later), later.size()}));
+  const std::string::size_type end = block.find('\0');
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_NE(block.find(R"("status":0,"messages":"")"), std::string::npos);
+  EXPECT_EQ(block.substr(end + 1),
+            read_file(std::string(POSCOMPARE_GOLDEN_DIR) + "/examples.out"));
+}
+
+// Memory that runs out at the `fail_at`th thing the comparison makes (the
+// result's stream, the report's, the messages', the first file's, the
+// second's, the block), or a stream of the three whose writes fail.
+class ScarceMemory final : public ComparisonMemory {
+ public:
+  explicit ScarceMemory(int fail_at, int failing_writes = 0)
+      : fail_at_(fail_at), failing_writes_(failing_writes) {}
+  std::FILE* open_stream(char** bytes, std::size_t* size) override {
+    const int made = ++made_;
+    if (made == fail_at_) return nullptr;
+    if (made == failing_writes_) return failing_stream();
+    return ComparisonMemory::open_stream(bytes, size);
+  }
+  std::FILE* open_source(MemorySource& source) override {
+    return ++made_ == fail_at_ ? nullptr
+                               : ComparisonMemory::open_source(source);
+  }
+  void* allocate(std::size_t size) override {
+    return ++made_ == fail_at_ ? nullptr : ComparisonMemory::allocate(size);
+  }
+  int made() const { return made_; }
+
+ private:
+  // A stream whose every write fails as a memory stream's does when its
+  // memory runs out.
+  static std::FILE* failing_stream() {
+    cookie_io_functions_t functions{};
+    functions.write = [](void*, const char*, std::size_t) -> ssize_t {
+      errno = ENOMEM;
+      return -1;
+    };
+    std::FILE* file = fopencookie(nullptr, "w", functions);
+    if (file == nullptr) std::abort();
+    return file;
+  }
+
+  int fail_at_;
+  int failing_writes_;
+  int made_ = 0;
+};
+
+TEST(MemoryComparison, MemoryThatRunsOutGivesNoBlock) {
+  const std::string opening = encode_position(opening_position());
+  const std::string later = encode_position(later_position());
+  ScarceMemory plenty(0);
+  EXPECT_NE(block_text(compare_held_files(held_first(opening),
+                                          held_second(later), plenty)),
+            "");
+  EXPECT_EQ(plenty.made(), 6);
+  for (int fail_at = 1; fail_at <= 6; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    ScarceMemory memory(fail_at);
+    EXPECT_EQ(block_text(compare_held_files(held_first(opening),
+                                            held_second(later), memory)),
+              "");
+  }
+  // The result or the messages written only in part: a file cut short
+  // has a message.
+  for (int failing : {1, 3}) {
+    SCOPED_TRACE(failing);
+    ScarceMemory memory(0, failing);
+    EXPECT_EQ(
+        block_text(compare_held_files(
+            held_first(opening), held_second(later.substr(0, 60)), memory)),
+        "");
+  }
+}
+
+// The report that could not be written is the program's failure, as for
+// its standard output: the result says so, with no report to save.
+TEST(MemoryComparison, AReportThatCannotBeWrittenIsAFailure) {
+  const std::string opening = encode_position(opening_position());
+  const std::string later = encode_position(later_position());
+  ScarceMemory memory(0, 2);
+  const std::string block = block_text(
+      compare_held_files(held_first(opening), held_second(later), memory));
+  EXPECT_NE(block.find("\"status\":1,\"messages\":\"poscompare: standard "
+                       "output: Cannot allocate memory\\u000a\","
+                       "\"reportSize\":0}\n"),
+            std::string::npos)
+      << block;
+}
+
+// How far each file was read, whole, ended early or failed midway, the
+// first of them or the second, with the status and the messages that
+// go with it.
+TEST(MemoryComparison, SaysHowFarEachFileWasRead) {
+  const std::string opening = encode_position(opening_position());
+  const std::string later = encode_position(later_position());
+  // A file's bytes, as many as `size` gives (npos: all of them), then its
+  // end or, when it `fails`, a read error.
+  struct File {
+    std::size_t size;
+    bool fails;
+  };
+  constexpr std::size_t kWhole = std::string::npos;
+  struct Case {
+    File first;
+    File second;
+    const char* end;
+  };
+  const Case cases[] = {
+      {{kWhole, false},
+       {kWhole, false},
+       R"("outcomes":["reading","reading"],"status":0,"messages":"",)"},
+      {{60, false},
+       {kWhole, false},
+       R"("outcomes":["ended","reading"],"status":1,)"
+       R"("messages":"poscompare: a.pos: ends after 60 bytes, before )"
+       R"(\"Die 1\"\u000a",)"},
+      {{kWhole, false},
+       {60, false},
+       R"("outcomes":["reading","ended"],"status":1,)"
+       R"("messages":"poscompare: b.pos: ends after 60 bytes, in )"
+       R"(\"Last move\"\u000a",)"},
+      {{37, true},
+       {kWhole, false},
+       R"("outcomes":["failed","reading"],"status":1,)"
+       R"("messages":"poscompare: a.pos: Input/output error\u000a",)"},
+      {{kWhole, false},
+       {37, true},
+       R"("outcomes":["reading","failed"],"status":1,)"
+       R"("messages":"poscompare: b.pos: Input/output error\u000a",)"},
+      {{60, false},
+       {37, true},
+       R"("outcomes":["ended","failed"],"status":1,)"
+       R"("messages":"poscompare: a.pos: ends after 60 bytes, before )"
+       R"(\"Die 1\"\u000aposcompare: b.pos: Input/output error\u000a",)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    const HeldFile first{"a.pos", bytes_of(opening),
+                         std::min(c.first.size, opening.size()),
+                         c.first.fails ? "Input/output error" : nullptr};
+    const HeldFile second{"b.pos", bytes_of(later),
+                          std::min(c.second.size, later.size()),
+                          c.second.fails ? "Input/output error" : nullptr};
+    const std::string end = json_end(json_of(first, second));
+    EXPECT_EQ(end.substr(0, std::strlen(c.end)), c.end);
+  }
+}
+
+// Names and texts from outside as a UTF-8 terminal shows them, then escaped
+// for JSON: an escape character and a byte that is not UTF-8 each as its
+// escape, with the backslash doubled, and UTF-8 letters as they are.
+TEST(MemoryComparison, NamesAndTextsAreShownAsOnATerminal) {
+  PositionFixture crafted = opening_position();
+  counted_text(crafted, "Player 1") = "\x1b]0;Zo\xc3\xab\x07 \xff";
+  const std::string first_bytes = encode_position(crafted);
+  const std::string second_bytes = encode_position(later_position());
+  const std::string json =
+      json_of({"\x1b[2Jred\xff.pos", bytes_of(first_bytes), first_bytes.size()},
+              {"Jos\xc3\xa9\x9b.pos", bytes_of(second_bytes), 37});
+  EXPECT_EQ(json.substr(0, json.find('\n')),
+            R"({"names":["\\e[2Jred\\xff.pos","Jos)"
+            "\xc3\xa9"
+            R"(\\x9b.pos"],)");
+  EXPECT_NE(json.find(R"("label":"Player 1","point":-1,)"
+                      R"("values":["\\e]0;Zo)"
+                      "\xc3\xab"
+                      R"(\\x07 \\xff",null]})"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find(R"("messages":"poscompare: Jos)"
+                      "\xc3\xa9"
+                      R"(\\x9b.pos: )"),
+            std::string::npos)
+      << json;
+}
+
+}  // namespace
