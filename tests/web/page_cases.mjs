@@ -475,7 +475,7 @@ export function pageSuite(engine) {
         assert.deepEqual(await driver.download(() => driver.press('Enter')), golden);
       });
 
-      testPage('at a phone\'s width, numbers on one line, the table inside the window', async (t) => {
+      testPage('at a phone\'s width, labels and numbers on one line, the table inside the window', async (t) => {
         // A name of 60 characters with no space, a value wider than the
         // window.
         const long = `${'n'.repeat(56)}.pos`;
@@ -497,7 +497,7 @@ export function pageSuite(engine) {
                 page: document.documentElement.scrollWidth,
                 window: window.innerWidth,
                 box: [box.scrollWidth, box.clientWidth],
-                wrapped: [...document.querySelectorAll('#board th[scope="row"], td:not(.text)')]
+                wrapped: [...document.querySelectorAll('#fields th, #point-head, #board th[scope="row"], td:not(.text)')]
                     .filter((cell) => lines(cell) > 1).map((cell) => cell.textContent),
               };
             });
@@ -1139,7 +1139,9 @@ ${page}`));
       // sideways; a line of a name or a text broken only between words,
       // after ".", "-" or "/", or inside a long run with none of those; a
       // number never.
-      function fits() {
+      // In the page, or in the page's copy in the frame `frame`.
+      function fits(frame = null) {
+        const document = frame === null ? window.document : window.document.querySelector(frame).contentDocument;
         const width = document.documentElement.clientWidth;
         const says = (element) => `${element.tagName.toLowerCase()} ${JSON.stringify(element.textContent)}`;
         const found = {outside: [], clipped: [], scrolls: [], badBreaks: []};
@@ -1213,6 +1215,45 @@ ${page}`));
                await driver.setWindow(1280, 720);
              }
            });
+
+      // A window no narrower than 320 px, or, where the engine's window
+      // cannot be so narrow, a frame of that width holding a copy of the
+      // page as it stands, its script left out.
+      testPage('at 320 px, every cell of the examples\' report inside the window and whole', async (t) => {
+        const width = 320;
+        await choose(examples.first, examples.second);
+        const inFrame = driver.narrowest > width;
+        try {
+          if (inFrame) {
+            await driver.evaluate((frameWidth) => new Promise((resolve) => {
+              const copy = document.documentElement.cloneNode(true);
+              for (const script of copy.querySelectorAll('script')) script.remove();
+              const frame = document.createElement('iframe');
+              frame.id = 'narrow';
+              frame.title = 'the page at a narrow width';
+              frame.style.cssText = `display: block; width: ${frameWidth}px; height: 800px; border: 0`;
+              frame.addEventListener('load', () => resolve(), {once: true});
+              frame.srcdoc = `<!DOCTYPE html>\n${copy.outerHTML}`;
+              document.body.append(frame);
+            }), width);
+            t.diagnostic(`${engine}: tested in a frame ${width} px wide, its window being no narrower than ` +
+                         `${driver.narrowest} px`);
+          } else {
+            await driver.setWindow(width, 800);
+          }
+          const frame = inFrame ? '#narrow' : null;
+          assert.equal(await driver.evaluate((selector) => (selector === null ? window :
+                                                            document.querySelector(selector).contentWindow).innerWidth,
+                                             frame), width);
+          assert.deepEqual(await driver.evaluate(fits, frame), {outside: [], clipped: [], scrolls: [], badBreaks: []});
+        } finally {
+          if (inFrame) {
+            await driver.evaluate(() => document.getElementById('narrow').remove());
+          } else {
+            await driver.setWindow(1280, 720);
+          }
+        }
+      });
     });
   });
 }
