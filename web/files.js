@@ -5,15 +5,19 @@
 function makeFiles() {
   const kChanged = 'changed after it was chosen; choose it again';
   const kRemovedOrChanged = 'removed or changed after it was chosen; choose it again';
+  // The system's own words, as the command line gives them on Linux, for
+  // what the page stands in for the system on.
+  const kNoSuchFile = 'No such file or directory';
+  const kIsADirectory = 'Is a directory';
   // A read that gives nothing for this long is said to be waited on.
   const kWaitMs = 3000;
 
   // Why the browser no longer reads a file chosen as `chosen`, in words,
   // or null when it does read it (the failure was its stream's own): a
   // stream's failure says only "network error" or the like, a read of a
-  // byte says what the browser knows. Its words stand where they name
-  // the file as gone; where it knows only that the file is not as chosen,
-  // or cannot tell, the page says so.
+  // byte says what the browser knows. A file it says is gone is gone for
+  // the command line too, in the system's words; where it knows only that
+  // the file is not as chosen, or cannot tell, the page says so.
   async function refusal({file, lastModified}) {
     try {
       await file.slice(0, 1).arrayBuffer();
@@ -21,7 +25,7 @@ function makeFiles() {
     } catch (error) {
       if (file.lastModified !== lastModified) return kRemovedOrChanged;
       if (error?.name === 'NotReadableError') return kChanged;
-      if (error?.name === 'NotFoundError') return error.message || 'No such file';
+      if (error?.name === 'NotFoundError') return kNoSuchFile;
       return kRemovedOrChanged;
     }
   }
@@ -44,7 +48,7 @@ function makeFiles() {
       const {file, directory} = chosenFile;
       const read = (bytes, reason = null, opened = true) =>
         ({name: file.name, bytes, reason, opened, noBytes: opened && bytes.length === 0 && !directory});
-      if (directory) return read(new Uint8Array(0), 'Is a directory');
+      if (directory) return read(new Uint8Array(0), kIsADirectory);
       const chunks = [];
       let size = 0;
       const bytes = () => {

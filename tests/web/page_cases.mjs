@@ -90,10 +90,11 @@ function valuesOfPlainReport(report) {
 }
 
 // The reason each engine gives for a file removed since it was chosen:
-// Chromium's own words, or the page's where the engine cannot tell a file
-// removed from one changed.
+// the system's words where the engine says it is gone, as the command line
+// gives them, or the page's where it cannot tell a file removed from one
+// changed.
 const kRemovedReasons = {
-  chromium: 'A requested file or directory could not be found at the time an operation was processed.',
+  chromium: 'No such file or directory',
   firefox: 'removed or changed after it was chosen; choose it again',
   webkit: 'removed or changed after it was chosen; choose it again',
 };
