@@ -84,3 +84,19 @@ char* compare_held_files(const HeldFile& first, const HeldFile& second) {
   ComparisonMemory memory;
   return compare_held_files(first, second, memory);
 }
+
+char* shown_json_string(const char* text) {
+  StreamBytes json;
+  std::FILE* file = open_memstream(&json.bytes, &json.size);
+  if (file == nullptr) return nullptr;
+  {
+    OutputStream out(file, "the text", TextDisplay::kAsStored);
+    OutputLine line(out);
+    add_json_string(line, text, std::strlen(text), true);
+    line.write();
+    if (!out.close()) return nullptr;
+  }
+  char* shown = json.bytes;
+  json.bytes = nullptr;
+  return shown;
+}

@@ -52,4 +52,9 @@ char* compare_held_files(const HeldFile& first, const HeldFile& second,
                          ComparisonMemory& memory);
 char* compare_held_files(const HeldFile& first, const HeldFile& second);
 
+// `text`, a file's name or a reason, as the result of a comparison shows a
+// name: its JSON string, quotes included, zero-terminated, for std::free.
+// Null when memory ran out for it.
+char* shown_json_string(const char* text);
+
 #endif  // POSCOMPARE_MEMORY_COMPARISON_H_

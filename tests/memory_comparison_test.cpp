@@ -274,4 +274,22 @@ TEST(MemoryComparison, NamesAndTextsAreShownAsOnATerminal) {
       << json;
 }
 
+// A name as the page's own sentences show it: the same JSON string that a
+// comparison's result gives for a file of that name.
+TEST(MemoryComparison, ANameIsShownAsTheResultNamesIt) {
+  const std::string opening = encode_position(opening_position());
+  const char* const names[] = {"later.pos", "b\\x1b.pos", "b\x1b.pos",
+                               "r\xe2\x80\xaegnp.pos", "\"quoted\" \xff"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    char* shown = shown_json_string(name);
+    ASSERT_NE(shown, nullptr);
+    const std::string json = json_of({name, bytes_of(opening), opening.size()},
+                                     held_second(opening));
+    EXPECT_EQ(json.substr(0, json.find(',')),
+              "{\"names\":[" + std::string(shown));
+    std::free(shown);
+  }
+}
+
 }  // namespace

@@ -16,11 +16,14 @@ function makeController(view, files) {
     const missing = chosen[0] ? (chosen[1] ? 'none' : 'second') : (chosen[1] ? 'first' : 'both');
     view.showChoosing(missing);
     if (missing !== 'none' || model === null) return;
-    // The files whose reads have given nothing for a while, by name.
+    // The files whose reads have given nothing for a while, by name as
+    // the program shows it.
     const waitedOn = [false, false];
     const waiting = (index) => () => {
       waitedOn[index] = true;
-      if (mine === run) view.showWaiting(chosen.map(({file}) => file.name).filter((name, file) => waitedOn[file]));
+      if (mine === run) {
+        view.showWaiting(chosen.filter((choice, file) => waitedOn[file]).map(({file}) => model.shown(file.name)));
+      }
     };
     const read = await Promise.all(chosen.map((choice, index) => files.read(choice, model.longestFile, waiting(index))));
     if (mine !== run) return;

@@ -10,6 +10,7 @@ function makeModel(program) {
   // Copies `bytes` into the module's memory; free the pointer afterwards.
   function copyIn(bytes) {
     const pointer = program._poscompare_alloc(bytes.length);
+    if (pointer === 0) throw new Error('the program ran out of memory');
     program.HEAPU8.set(bytes, pointer);
     return pointer;
   }
@@ -42,6 +43,20 @@ function makeModel(program) {
   }
 
   return {
+    // `text`, a name or a browser's reason, as the program shows it: as a
+    // comparison's result names a file of that name.
+    shown(text) {
+      const pointer = copyIn(encoder.encode(`${text}\0`));
+      let result = 0;
+      try {
+        result = program._poscompare_shown(pointer);
+        if (result === 0) throw new Error('the program ran out of memory');
+        return JSON.parse(decoder.decode(program.HEAPU8.subarray(result, program.HEAPU8.indexOf(0, result))));
+      } finally {
+        for (const freed of [pointer, result]) program._poscompare_free(freed);
+      }
+    },
+
     // No file longer than this can give another report: the page reads no
     // more of one.
     longestFile: program._poscompare_longest_file(),

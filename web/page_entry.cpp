@@ -49,4 +49,12 @@ EMSCRIPTEN_KEEPALIVE char* poscompare_compare(
       {second_name, second, second_size, second_reason, second_opened != 0});
 }
 
+// `text` (a file's name, a browser's reason) as the page shows it: the
+// JSON string, quotes included, that the result of poscompare_compare
+// would hold for a name of those bytes, for the page's own sentences
+// before there is one. Freed by poscompare_free; null when memory ran out.
+EMSCRIPTEN_KEEPALIVE char* poscompare_shown(const char* text) {
+  return shown_json_string(text);
+}
+
 }  // extern "C"

@@ -49,6 +49,21 @@ function makeView(document) {
     return element;
   }
 
+  // A sentence of the page's own: its parts, each a string or, as
+  // {name}, a file's name as the program shows it, set apart as a name.
+  function say(element, parts) {
+    element.replaceChildren(...parts.map((part) => {
+      if (typeof part === 'string') return document.createTextNode(part);
+      const name = document.createElement('code');
+      name.className = 'name';
+      setText(name, part.name);
+      return name;
+    }));
+  }
+
+  // The names as a list in a sentence's parts: "A" or "A and B".
+  const listed = (names) => names.flatMap((name, at) => (at === 0 ? [{name}] : [' and ', {name}]));
+
   function setNames(first, second) {
     for (const head of document.querySelectorAll('.first-name'))
       setText(head, first);
@@ -76,9 +91,11 @@ function makeView(document) {
     link.setAttribute('href', downloadUrl);
   }
 
-  function showStatus(status, text) {
+  // The status line, its parts as say() takes them, and the exit status
+  // it states (`data-status`), null while there is no result.
+  function showStatus(status, parts) {
     const element = $('status');
-    element.textContent = text;
+    say(element, typeof parts === 'string' ? [parts] : parts);
     if (status === null) {
       element.removeAttribute('data-status');
     } else {
@@ -98,27 +115,28 @@ function makeView(document) {
   // The command line's messages, what they hold true for, and the page's
   // note about files the browser gave no bytes for, marked as a warning
   // when there are messages or a note.
-  function showTrouble(messages, lead = '', note = '') {
-    $('messages-lead').textContent = lead;
+  function showTrouble(messages, lead = [], note = []) {
+    say($('messages-lead'), lead);
     $('messages').textContent = messages;
-    $('browser-note').textContent = note;
-    const shown = messages !== '' || note !== '';
+    say($('browser-note'), note);
+    const shown = messages !== '' || note.length > 0;
     $('warning-label').textContent = shown ? 'Warning' : '';
     $('trouble').classList.toggle('shown', shown);
   }
 
   // How far each file was read, in words; the exit status as a detail.
-  function outcomeText(status, names, outcomes) {
+  function outcomeParts(status, names, outcomes) {
     const said = outcomes.map((outcome, file) => ({
-      'ended': `${names[file]} ends early: its message below says where.`,
-      'failed': `${names[file]} could not be read to its end: its message below says why.`,
-      'not opened': `${names[file]} could not be opened: its message below says why.`,
-    })[outcome]).filter((text) => text !== undefined);
+      'ended': [{name: names[file]}, ' ends early: its message below says where.'],
+      'failed': [{name: names[file]}, ' could not be read to its end: its message below says why.'],
+      'not opened': [{name: names[file]}, ' could not be opened: its message below says why.'],
+    })[outcome]).filter((parts) => parts !== undefined);
     if (said.length === 0) {
-      said.push(status === 0 ? 'Both files were read to the end.' :
-                               'The report could not be made whole: the message below says why.');
+      said.push([status === 0 ? 'Both files were read to the end.' :
+                                'The report could not be made whole: the message below says why.']);
     }
-    return `${said.join(' ')} (Exit status ${status} on the command line.)`;
+    return [...said.flatMap((parts, at) => (at === 0 ? parts : [' ', ...parts])),
+            ` (Exit status ${status} on the command line.)`];
   }
 
   // The table from the report's rows: the two names, then a row for each
@@ -126,7 +144,7 @@ function makeView(document) {
   // row's, its file's and, on the board, which of the point's values.
   function showRows(names, rows) {
     setNames(names[0], names[1]);
-    setText($('caption'), `Report: ${names[0]} (first) and ${names[1]} (second)`);
+    say($('caption'), ['Report: ', {name: names[0]}, ' (first) and ', {name: names[1]}, ' (second)']);
     clearRows();
     $('result').hidden = false;
     rows.forEach(({kind, point, label, values: [first, second]}, index) => {
@@ -200,24 +218,25 @@ function makeView(document) {
       const empty = names.filter((name, file) => noBytes[file]);
       if (empty.length === 0) {
         showTrouble(messages);
-        showStatus(status, outcomeText(status, names, outcomes));
+        showStatus(status, outcomeParts(status, names, outcomes));
         return;
       }
       // What the command line gives for a file the browser gave no bytes
       // of is known only if that file is really empty: said so.
-      const [them, itIs, it, holds] = empty.length === 1 ? [empty[0], 'it is', 'it', 'holds'] :
-          [`${empty[0]} and ${empty[1]}`, 'they are', 'they', 'hold'];
-      showTrouble(messages, `If ${them} ${empty.length === 1 ? 'is' : 'are'} really empty, the command line says:`,
-                  `If ${itIs} a device, a system file or a file removed since it was chosen, only the ` +
-                  `command line can tell what ${it} ${holds}.`);
-      showStatus(status, `The browser gave no bytes of ${them}. If ${itIs} really empty, the command line ` +
-                 `gives what is below, with exit status ${status}.`);
+      const them = listed(empty);
+      const [itIs, it, holds] = empty.length === 1 ? ['it is', 'it', 'holds'] : ['they are', 'they', 'hold'];
+      showTrouble(messages, ['If ', ...them, ` ${empty.length === 1 ? 'is' : 'are'} really empty, the command line says:`],
+                  [`If ${itIs} a device, a system file or a file removed since it was chosen, only the ` +
+                   `command line can tell what ${it} ${holds}.`]);
+      showStatus(status, ['The browser gave no bytes of ', ...them, `. If ${itIs} really empty, the command line ` +
+                          `gives what is below, with exit status ${status}.`]);
     },
 
-    // The files, by name, whose reads have given nothing for a while.
+    // The files, by name as the program shows it, whose reads have given
+    // nothing for a while.
     showWaiting(names) {
-      showStatus(null, `Still waiting on ${names.join(' and ')}: a pipe or a device may never end. Choose ` +
-                 'another file instead (some browsers read no file at all until it ends).');
+      showStatus(null, ['Still waiting on ', ...listed(names), ': a pipe or a device may never end. Choose ' +
+                        'another file instead (some browsers read no file at all until it ends).']);
     },
 
     showLoadFailure(error) {

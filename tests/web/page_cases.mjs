@@ -105,7 +105,7 @@ const kRawControls = /[\u0000-\u001f\u007f-\u009f]/;
 
 // The names in these tests need escaping only for these characters.
 function escapedName(name) {
-  return name.replaceAll('\u001b', '\\e').replaceAll('\u202e', '\\xe2\\x80\\xae');
+  return name.replaceAll('\\', '\\\\').replaceAll('\u001b', '\\e').replaceAll('\u202e', '\\xe2\\x80\\xae');
 }
 
 // What the page shows, read in the page.
@@ -119,6 +119,9 @@ function pageState() {
     messages: $('messages').textContent,
     status: $('status').dataset.status ?? null,
     statusText: $('status').textContent,
+    // The file names in the page's own sentences, each set apart as one.
+    namesSaid: [...document.querySelectorAll('#status .name, #messages-lead .name, #browser-note .name, caption .name')]
+        .map((name) => name.textContent),
     saveShown: !$('save').hidden,
     tableShown: !$('result').hidden && $('result').getClientRects().length > 0,
     warning: $('trouble').classList.contains('shown') ? $('warning-label').textContent : null,
@@ -314,6 +317,7 @@ export function pageSuite(engine) {
         assert.equal(shownNow.statusText, 'Both files were read to the end. (Exit status 0 on the command line.)');
         assert.deepEqual([shownNow.tableShown, shownNow.warning, shownNow.note], [true, null, '']);
         assert.equal(shownNow.caption, 'Report: opening.pos (first) and later.pos (second)');
+        assert.deepEqual(shownNow.namesSaid, ['opening.pos', 'later.pos']);
         assert.equal(runNative(examples.first, examples.second).stdout.compare(golden), 0);
         examplesElements = shownNow.elements;
       });
@@ -1061,6 +1065,7 @@ ${page}`));
                assert.equal(state.note, 'If it is a device, a system file or a file removed since it was chosen, ' +
                             'only the command line can tell what it holds.');
                assert.equal(state.warning, 'Warning');
+               assert.deepEqual(state.namesSaid, [name, name, name, 'later.pos']);
              });
       }
 
@@ -1081,14 +1086,18 @@ ${page}`));
         }
       };
 
+      // Named to show that the page's own sentences name files as the
+      // report does: a right-to-left override, and a backslash before
+      // what would read as an escape.
       testPage('a pipe that never writes: the page says it is still waiting on it, and a later choice wins',
            {timeout: 90000}, async (t) => {
              const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-pipe-'));
-             const pipe = path.join(dir, 'silent');
+             const pipe = path.join(dir, 'r\u202egnp.pos');
+             const other = {...examples.second, name: 'b\\x1b.pos'};
              try {
                assert.equal(spawnSync('mkfifo', [pipe]).status, 0);
                await openPage(pageUrl);
-               await setFiles('#second', [onDisk(examples.second)]);
+               await setFiles('#second', [onDisk(other)]);
                await setFiles('#first', [pipe]);
                // Within 10 s: the waiting is said, or there is an answer.
                const seen = await driver.evaluate(() => new Promise((resolve) => {
@@ -1096,7 +1105,8 @@ ${page}`));
                  const look = () => {
                    const status = document.getElementById('status');
                    if (status.textContent.startsWith('Still waiting') || status.hasAttribute('data-status')) {
-                     resolve({text: status.textContent, answered: status.hasAttribute('data-status')});
+                     resolve({text: status.textContent, answered: status.hasAttribute('data-status'),
+                              names: [...status.querySelectorAll('.name')].map((name) => name.textContent)});
                    } else if (Date.now() > end) {
                      resolve({text: status.textContent, answered: false});
                    } else {
@@ -1106,11 +1116,17 @@ ${page}`));
                  look();
                }));
                t.diagnostic(`${engine}: a pipe that never writes gives ${JSON.stringify(seen.text)}`);
+               const [pipeShown, otherShown] = ['r\\xe2\\x80\\xaegnp.pos', 'b\\\\x1b.pos'];
+               assert.deepEqual([escapedName(path.basename(pipe)), escapedName(other.name)], [pipeShown, otherShown]);
+               assert.doesNotMatch(seen.text, kBidiControls);
                if (engine === 'firefox' || !seen.answered) {
                  // Firefox's reading of the other file waits behind the pipe.
-                 assert.match(seen.text, new RegExp('^Still waiting on silent( and later\\.pos)?: a pipe or a device ' +
-                                                    'may never end\\. Choose another file instead \\(some browsers ' +
-                                                    'read no file at all until it ends\\)\\.$'));
+                 const names = seen.names.length === 1 ? pipeShown : `${pipeShown} and ${otherShown}`;
+                 assert.equal(seen.text, `Still waiting on ${names}: a pipe or a device may never end. Choose ` +
+                              'another file instead (some browsers read no file at all until it ends).');
+                 assert.deepEqual(seen.names, [pipeShown, otherShown].slice(0, seen.names.length));
+               } else {
+                 assert.deepEqual(seen.names, [pipeShown]);
                }
                // Another file in its place: its report, and never the pipe's
                // once the pipe ends (in Firefox, only then is any file read).
@@ -1122,7 +1138,7 @@ ${page}`));
                });
                await setFiles('#first', [onDisk(examples.first)]);
                if (!seen.answered) await endPipe(pipe);
-               const state = await shown('opening.pos', 'later.pos');
+               const state = await shown('opening.pos', other.name);
                assert.deepEqual([state.status, state.messages, state.lead], ['0', '', '']);
                assert.deepEqual(state.rows, valuesOfPlainReport(golden).rows);
                const statuses = await driver.evaluate(() => window.statusesSeen);
