@@ -34,7 +34,11 @@ function makeController(view, files) {
       view.showLoadFailure(error);
       return;
     }
-    view.showResult(result, read.map((file) => file.noBytes));
+    // What is known of each file (files.js decides), with the browser's
+    // reason as the program shows it and how many bytes arrived.
+    const known = read.map(({known, reason, bytes}) =>
+      ({known, reason: reason === null ? null : model.shown(reason), size: bytes.length}));
+    view.showResult(result, known);
   }
 
   // The picker a single file dropped at `place` goes to: the one it is on;

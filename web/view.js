@@ -5,6 +5,7 @@
 // program escaped it for a terminal. How the table shows its values (a
 // missing one, a number) is decided here and in page.css alone.
 /* exported makeView -- page.js calls it, in the one script web/inline.mjs joins */
+/* global kKnown -- from files.js, in the same script */
 function makeView(document) {
   const $ = (id) => document.getElementById(id);
   const inputs = [$('first'), $('second')];
@@ -91,8 +92,8 @@ function makeView(document) {
     link.setAttribute('href', downloadUrl);
   }
 
-  // The status line, its parts as say() takes them, and the exit status
-  // it states (`data-status`), null while there is no result.
+  // The status line, and the exit status it states (`data-status`): null
+  // while there is no result, 'none' for a result that states none.
   function showStatus(status, parts) {
     const element = $('status');
     say(element, typeof parts === 'string' ? [parts] : parts);
@@ -113,8 +114,8 @@ function makeView(document) {
   }
 
   // The command line's messages, what they hold true for, and the page's
-  // note about files the browser gave no bytes for, marked as a warning
-  // when there are messages or a note.
+  // note about files the browser did not hand over whole, marked as a
+  // warning when there are messages or a note.
   function showTrouble(messages, lead = [], note = []) {
     say($('messages-lead'), lead);
     $('messages').textContent = messages;
@@ -124,19 +125,44 @@ function makeView(document) {
     $('trouble').classList.toggle('shown', shown);
   }
 
-  // How far each file was read, in words; the exit status as a detail.
+  // What the command line gives, after the page's own words, and marked
+  // as such.
+  const commandLine = (status) => ` For the command line: the same, with exit status ${status} ` +
+      `(${status === 0 ? 'all went well' : 'trouble'}).`;
+
+  // How far each file was read, in words, for a result that is the
+  // command line's; its exit status after that.
   function outcomeParts(status, names, outcomes) {
     const said = outcomes.map((outcome, file) => ({
-      'ended': [{name: names[file]}, ' ends early: its message below says where.'],
-      'failed': [{name: names[file]}, ' could not be read to its end: its message below says why.'],
-      'not opened': [{name: names[file]}, ' could not be opened: its message below says why.'],
+      'ended': [{name: names[file]}, ' ends early, so the report stops there: the message below says where.'],
+      'failed': [{name: names[file]}, ' could not be read to its end: the message below says why.'],
+      'not opened': [{name: names[file]}, ' could not be opened: the message below says why.'],
     })[outcome]).filter((parts) => parts !== undefined);
     if (said.length === 0) {
-      said.push([status === 0 ? 'Both files were read to the end.' :
+      said.push([status === 0 ? 'Both files were read to the end: the report is complete.' :
                                 'The report could not be made whole: the message below says why.']);
     }
-    return [...said.flatMap((parts, at) => (at === 0 ? parts : [' ', ...parts])),
-            ` (Exit status ${status} on the command line.)`];
+    return [...said.flatMap((parts, at) => (at === 0 ? parts : [' ', ...parts])), commandLine(status)];
+  }
+
+  // Why the browser did not hand over a file whole (a file.read()'s
+  // `known` and `reason`, `size` bytes in), in words.
+  function unreadParts(name, {known, reason, size}) {
+    switch (known) {
+      case kKnown.changed:
+        return ['The browser would not read ', {name}, ': it changed after it was chosen. Choose it again.'];
+      case kKnown.changedOrRemoved:
+        return ['The browser would not read ', {name}, ': it changed, or was removed, after it was chosen. ' +
+                'Choose it again.'];
+      case kKnown.refused:
+        return ['The browser stopped reading ', {name},
+                size === 0 ? ' before its first byte' : ` after ${size} byte${size === 1 ? '' : 's'}`,
+                `, saying “${reason}”.`];
+      case kKnown.noBytes:
+        return ['The browser gave no bytes of ', {name}, '.'];
+      default:
+        return [];
+    }
   }
 
   // The table from the report's rows: the two names, then a row for each
@@ -206,30 +232,50 @@ function makeView(document) {
       }[missing]);
     },
 
-    // A comparison's result, as the model gives it, and for each file
-    // whether the browser gave no bytes for it.
-    showResult({status, asStored, messages, names, outcomes, rows}, noBytes = [false, false]) {
+    // A comparison's result, as the model gives it, and what is known of
+    // each file: a files.read()'s `known`, its `reason` as the program
+    // shows it, and the `size` of the bytes that arrived.
+    showResult({status, asStored, messages, names, outcomes, rows}, known) {
       if (rows.length === 0) {
         clearReport();
       } else {
         showRows(names, rows);
       }
-      setDownload(rows.length > 0 ? asStored : null);
-      const empty = names.filter((name, file) => noBytes[file]);
+      const is = (...states) => [0, 1].filter((file) => states.includes(known[file].known));
+      const refusals = [kKnown.refused, kKnown.changed, kKnown.changedOrRemoved];
+      const unread = is(...refusals);
+      if (unread.length > 0) {
+        // Of a file the browser would not read, nothing is known of what
+        // the command line says: no status, no message, nothing to save.
+        setDownload(null);
+        const parts = is(...refusals, kKnown.noBytes)
+            .flatMap((file, at) => [...(at === 0 ? [] : [' ']), ...unreadParts(names[file], known[file])]);
+        if (rows.length > 0) parts.push(' The report below shows what the browser gave.');
+        showTrouble('', [], ['Only the command line can tell what poscompare gives for ',
+                             ...listed(unread.map((file) => names[file])), '.']);
+        showStatus('none', parts);
+        return;
+      }
+      const empty = is(kKnown.noBytes);
       if (empty.length === 0) {
+        // The command line's own result: its report can be saved.
+        setDownload(rows.length > 0 ? asStored : null);
         showTrouble(messages);
         showStatus(status, outcomeParts(status, names, outcomes));
         return;
       }
       // What the command line gives for a file the browser gave no bytes
-      // of is known only if that file is really empty: said so.
-      const them = listed(empty);
-      const [itIs, it, holds] = empty.length === 1 ? ['it is', 'it', 'holds'] : ['they are', 'they', 'hold'];
+      // of is known only if that file is really empty: said so, and
+      // nothing saved that the command line may not write.
+      setDownload(null);
+      const them = listed(empty.map((file) => names[file]));
+      const [itIs, it, holds, emptyFiles] = empty.length === 1 ? ['it is', 'it', 'holds', 'an empty file'] :
+          ['they are', 'they', 'hold', 'empty files'];
       showTrouble(messages, ['If ', ...them, ` ${empty.length === 1 ? 'is' : 'are'} really empty, the command line says:`],
-                  [`If ${itIs} a device, a system file or a file removed since it was chosen, only the ` +
-                   `command line can tell what ${it} ${holds}.`]);
-      showStatus(status, ['The browser gave no bytes of ', ...them, `. If ${itIs} really empty, the command line ` +
-                          `gives what is below, with exit status ${status}.`]);
+                  [`If ${itIs} a device, a system file, a pipe or a file removed since it was chosen, only the command ` +
+                   `line can tell what ${it} ${holds}.`]);
+      showStatus(status, ['The browser gave no bytes of ', ...them, `, so the report below is that of ${emptyFiles}. ` +
+                          `For the command line: if ${itIs} really empty, the same, with exit status ${status}.`]);
     },
 
     // The files, by name as the program shows it, whose reads have given

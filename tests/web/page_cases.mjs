@@ -89,15 +89,31 @@ function valuesOfPlainReport(report) {
   return {names: [firstName, secondName], rows};
 }
 
-// The reason each engine gives for a file removed since it was chosen:
-// the system's words where the engine says it is gone, as the command line
-// gives them, or the page's where it cannot tell a file removed from one
-// changed.
-const kRemovedReasons = {
-  chromium: 'No such file or directory',
-  firefox: 'removed or changed after it was chosen; choose it again',
-  webkit: 'removed or changed after it was chosen; choose it again',
+// What each engine gives the page, file by file: 'read' (its bytes, as the command line
+// reads them), 'no bytes', 'waits' (a read that never ends), 'refused' (the
+// browser will not read it: the page states no command-line outcome),
+// 'missing' (no such file, in the system's words), 'empty' (a folder in a
+// picker, given as a file of no bytes); null where no driver can choose it.
+const kEngineRows = {
+  'a device, /dev/zero': {chromium: 'no bytes', firefox: 'read', webkit: 'no bytes'},
+  'a system file, /proc/version': {chromium: 'no bytes', firefox: 'no bytes', webkit: 'no bytes'},
+  'a pipe no program writes to': {chromium: 'no bytes', firefox: 'waits', webkit: 'no bytes'},
+  'a folder in a picker': {chromium: null, firefox: null, webkit: 'no bytes'},
+  'a file changed after it was chosen': {chromium: 'refused', firefox: 'read', webkit: 'refused'},
+  'a file removed after it was chosen': {chromium: 'missing', firefox: 'refused', webkit: 'refused'},
 };
+const engineGives = (row, engine) => kEngineRows[row][engine];
+
+// The status line for a result the command line would give, after the
+// page's own words.
+const commandLine = (status) =>
+  ` For the command line: the same, with exit status ${status} (${status === 0 ? 'all went well' : 'trouble'}).`;
+const noBytesStatus = (name, status = 1) => `The browser gave no bytes of ${name}, so the report below is that ` +
+    `of an empty file. For the command line: if it is really empty, the same, with exit status ${status}.`;
+const kNoBytesNote = 'If it is a device, a system file, a pipe or a file removed since it was chosen, only the ' +
+    'command line can tell what it holds.';
+// The status line for a file the browser would not read since it changed.
+const kChangedStatus = /^The browser would not read (.*): it changed(, or was removed,)? after it was chosen\. Choose it again\.$/;
 
 const kBidiControls = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
 // eslint-disable-next-line no-control-regex -- the control characters a shown text must not hold
@@ -314,10 +330,11 @@ export function pageSuite(engine) {
         assert.deepEqual({names: shownNow.names, rows: shownNow.rows}, valuesOfPlainReport(golden));
         assert.equal(shownNow.status, '0');
         assert.equal(shownNow.messages, '');
-        assert.equal(shownNow.statusText, 'Both files were read to the end. (Exit status 0 on the command line.)');
+        assert.equal(shownNow.statusText, `Both files were read to the end: the report is complete.${commandLine(0)}`);
         assert.deepEqual([shownNow.tableShown, shownNow.warning, shownNow.note], [true, null, '']);
         assert.equal(shownNow.caption, 'Report: opening.pos (first) and later.pos (second)');
         assert.deepEqual(shownNow.namesSaid, ['opening.pos', 'later.pos']);
+        assert.equal(shownNow.saveShown, true);
         assert.equal(runNative(examples.first, examples.second).stdout.compare(golden), 0);
         examplesElements = shownNow.elements;
       });
@@ -335,10 +352,10 @@ export function pageSuite(engine) {
         assert.deepEqual(cells[3], {text: '0', heads: ['Use caution', 'later.pos']});
         // Point 1: 0 2 | 0 2.
         assert.deepEqual(cells.slice(fields * 2 + 4, fields * 2 + 8), [
-          {text: '0', heads: ['1', 'opening.pos', 'first value']},
-          {text: '2', heads: ['1', 'opening.pos', 'second value']},
-          {text: '0', heads: ['1', 'later.pos', 'first value']},
-          {text: '2', heads: ['1', 'later.pos', 'second value']},
+          {text: '0', heads: ['1', 'opening.pos', 'number 1']},
+          {text: '2', heads: ['1', 'opening.pos', 'number 2']},
+          {text: '0', heads: ['1', 'later.pos', 'number 1']},
+          {text: '2', heads: ['1', 'later.pos', 'number 2']},
         ]);
       });
 
@@ -552,9 +569,10 @@ export function pageSuite(engine) {
           for (let length = 0; length < examples[side].buffer.length; ++length) {
             const {shown: shownNow, native} = await cutAt(side, length, {saved: false});
             assert.equal(native.status, 1);
-            assert.equal(shownNow.statusText, length === 0 ?
-                `The browser gave no bytes of cut-0.pos. If it is really empty, the command line gives what is below, with exit status 1.` :
-                `cut-${length}.pos ends early: its message below says where. (Exit status 1 on the command line.)`);
+            assert.equal(shownNow.statusText, length === 0 ? noBytesStatus('cut-0.pos') :
+                `cut-${length}.pos ends early, so the report stops there: the message below says where.${commandLine(1)}`);
+            // Only the report of a file read whole is the command line's.
+            assert.equal(shownNow.saveShown, length > 0);
             assert.equal(shownNow.warning, 'Warning');
             const column = side === 'first' ? 1 : 2;
             // The last board point is always missing: "-" in the table.
@@ -574,7 +592,7 @@ export function pageSuite(engine) {
           120: 'ends after 120 bytes, before "board point 14"',
         };
         for (const [length, message] of Object.entries(messages)) {
-          const {shown: shownNow} = await cutAt('first', Number(length));
+          const {shown: shownNow} = await cutAt('first', Number(length), {saved: length !== '0'});
           assert.equal(shownNow.messages, `poscompare: cut-${length}.pos: ${message}\n`);
         }
       });
@@ -711,31 +729,73 @@ ${page}`));
     });
 
     describe('a file that cannot be read', () => {
-      testPage('one that cannot be opened: the message with the browser\'s reason, status 1, no report', async () => {
+      // What the page says of a file that was chosen and is gone now: as
+      // the command line, where the engine says it is gone; else that the
+      // browser would not read it, and no command-line outcome.
+      const assertGone = (state, name) => {
+        assert.deepEqual([state.rows, state.saveShown, state.tableShown, state.warning], [[], false, false, 'Warning']);
+        if (engineGives('a file removed after it was chosen', engine) === 'missing') {
+          const native = spawnSync(nativeProgram, [name, path.join(root, 'examples/later.pos')], {cwd: files});
+          assert.equal(native.stderr.toString(), `poscompare: ${name}: No such file or directory\n`);
+          assert.deepEqual([state.messages, state.status], [native.stderr.toString(), String(native.status)]);
+          assert.equal(state.statusText, `${name} could not be opened: the message below says why.${commandLine(1)}`);
+          assert.equal(state.note, '');
+        } else {
+          assert.deepEqual([state.messages, state.status, state.lead], ['', 'none', '']);
+          assert.match(state.statusText, kChangedStatus);
+          assert.equal(state.statusText.match(kChangedStatus)[1], name);
+          assert.equal(state.note, `Only the command line can tell what poscompare gives for ${name}.`);
+        }
+        assert.ok(state.namesSaid.includes(name));
+      };
+
+      testPage('one removed after it was read: as the command line, or that the browser would not read it', async () => {
         await choose(examples.first, examples.second);
         const file = onDisk({name: 'gone.pos', buffer: examples.first.buffer});
         await setFiles('#first', [file]);
         await shown('gone.pos', 'later.pos');
         rmSync(file);
         await setFiles('#second', [onDisk({...examples.second, name: 'later-again.pos'})]);
-        const state = await shown('First file', 'Second file');
-        assert.equal(state.messages, `poscompare: gone.pos: ${kRemovedReasons[engine]}\n`);
-        assert.deepEqual([state.status, state.rows, state.saveShown, state.tableShown], ['1', [], false, false]);
-        assert.equal(state.statusText,
-                     'gone.pos could not be opened: its message below says why. (Exit status 1 on the command line.)');
-        assert.equal(state.warning, 'Warning');
+        assertGone(await shown('First file', 'Second file'), 'gone.pos');
       });
 
-      testPage('one removed after it was chosen, before it was read: "cannot be opened", not an empty file', async () => {
+      testPage('one removed after it was chosen, before it was read: gone, not an empty file', async () => {
         await openPage(pageUrl);
         const file = onDisk({name: 'gone-unread.pos', buffer: examples.first.buffer});
         await setFiles('#first', [file]);
         await driver.waitFor(() => document.getElementById('status').textContent === 'Choose the second file.');
         rmSync(file);
         await setFiles('#second', [onDisk(examples.second)]);
-        const state = await answered();
-        assert.equal(state.messages, `poscompare: gone-unread.pos: ${kRemovedReasons[engine]}\n`);
-        assert.deepEqual([state.status, state.rows, state.saveShown, state.note], ['1', [], false, '']);
+        assertGone(await answered(), 'gone-unread.pos');
+      });
+
+      // Touched, or rewritten at the same size, after it was chosen: read
+      // as it is now, or refused with no exit status and no message.
+      testPage('one touched or rewritten at its size after it was chosen: read as now, or refused', async (t) => {
+        const expected = engineGives('a file changed after it was chosen', engine);
+        for (const [index, after] of [examples.first.buffer, examples.second.buffer].entries()) {
+          const file = onDisk({name: 'touched.pos', buffer: examples.first.buffer});
+          utimesSync(file, new Date(Date.UTC(2020, 0, 2)), new Date(Date.UTC(2020, 0, 2)));
+          await setFiles('#first', [file]);
+          await setFiles('#second', [onDisk(examples.second)]);
+          await shown('touched.pos', 'later.pos');
+          writeFileSync(file, after);
+          utimesSync(file, new Date(Date.UTC(2021, 0, 2)), new Date(Date.UTC(2021, 0, 2)));
+          const second = {...examples.second, name: `later-touched-${index}.pos`};
+          await setFiles('#second', [onDisk(second)]);
+          const state = await answered();
+          t.diagnostic(`${engine}: a file ${index === 0 ? 'touched' : 'rewritten at its size'} gives ` +
+                       JSON.stringify(state.statusText));
+          if (expected === 'read') {
+            const native = runNative({name: 'touched.pos', buffer: after}, second);
+            assert.deepEqual([state.messages, state.status], [native.stderr, String(native.status)]);
+            assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
+          } else {
+            assert.deepEqual([state.messages, state.status, state.saveShown, state.rows], ['', 'none', false, []]);
+            assert.equal(state.statusText.match(kChangedStatus)?.[1], 'touched.pos');
+            assert.doesNotMatch(state.statusText, /exit status/);
+          }
+        }
       });
 
       // Chosen at one size, rewritten at another before the page reads it
@@ -763,14 +823,15 @@ ${page}`));
           const state = await answered();
           if (state.rows.length > 0) {
             t.diagnostic(`${engine}: a file ${what} since it was chosen is read as it is now`);
+            assert.equal(engineGives('a file changed after it was chosen', engine), 'read');
             const native = runNative({name: 'rewritten.pos', buffer: after}, second);
             assert.deepEqual([state.messages, state.status], [native.stderr, String(native.status)]);
             assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
           } else {
             t.diagnostic(`${engine}: a file ${what} since it was chosen is refused`);
-            assert.match(state.messages,
-                         /^poscompare: rewritten\.pos: (removed or )?changed after it was chosen; choose it again\n$/);
-            assert.deepEqual([state.status, state.saveShown, state.tableShown], ['1', false, false]);
+            assert.equal(engineGives('a file changed after it was chosen', engine), 'refused');
+            assert.equal(state.statusText.match(kChangedStatus)?.[1], 'rewritten.pos');
+            assert.deepEqual([state.messages, state.status, state.saveShown, state.tableShown], ['', 'none', false, false]);
           }
         }
       });
@@ -792,14 +853,16 @@ ${page}`));
         const state = await shown('version', 'later.pos');
         assert.deepEqual([state.messages, state.status], [native.stderr, String(native.status)]);
         assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
-        assert.equal(state.note, 'If it is a device, a system file or a file removed since it was chosen, only the ' +
-                     'command line can tell what it holds.');
+        assert.equal(state.note, kNoBytesNote);
         assert.equal(state.warning, 'Warning');
+        assert.equal(state.saveShown, false);
         // A file read whole has no such note.
         assert.equal((await choose(examples.first, examples.second)).note, '');
       });
 
-      testPage('one that fails midway: the report of what arrived, "-" after it, and the browser\'s reason', async () => {
+      // The browser stopped: what arrived is shown, and nothing of the
+      // command line's, which reads the file itself.
+      testPage('one that fails midway: what arrived, "-" after it, the browser\'s reason, no command-line outcome', async () => {
         const first = {name: 'failing.pos', buffer: fixture('long-text')};
         const reason = 'The file could not be read \u001b[2J';
         for (const at of [1, 40, 120]) {
@@ -807,10 +870,11 @@ ${page}`));
           try {
             const shownNow = await choose(first, examples.second);
             const native = runNative({...first, buffer: first.buffer.subarray(0, at)}, examples.second);
-            assert.equal(shownNow.messages, 'poscompare: failing.pos: The file could not be read \\e[2J\n');
-            assert.equal(shownNow.status, '1');
+            assert.equal(shownNow.statusText, `The browser stopped reading failing.pos after ${at} byte${at === 1 ? '' : 's'}, ` +
+                         'saying \u201cThe file could not be read \\e[2J\u201d. The report below shows what the browser gave.');
+            assert.deepEqual([shownNow.messages, shownNow.status, shownNow.saveShown], ['', 'none', false]);
+            assert.equal(shownNow.note, 'Only the command line can tell what poscompare gives for failing.pos.');
             assert.deepEqual(shownNow.rows, valuesOfPlainReport(native.stdout).rows);
-            if (at === 40) assert.deepEqual(await download(), native.stdout);
           } finally {
             await driver.evaluate(() => window.readsAsBefore());
           }
@@ -838,21 +902,23 @@ ${page}`));
         assert.deepEqual([shownNow.messages, shownNow.status], [native.stderr, '1']);
         assert.deepEqual(shownNow.rows, valuesOfPlainReport(native.stdout).rows);
         assert.deepEqual(await download(), native.stdout);
-        // Chosen in a picker: each engine's own way.
         const folder = path.join(files, 'folder');
         mkdirSync(folder, {recursive: true});
+        // Chosen in a picker: each engine's own way.
         try {
           await setFiles('#first', [folder]);
         } catch (error) {
           --inputs;
           t.diagnostic(`${engine}: its driver sets no folder in a file input: ${error.message.split('\n')[0]}`);
+          assert.equal(engineGives('a folder in a picker', engine), null);
           return;
         }
         const picked = await shown('folder', 'later.pos');
         // WebKit hands the page a folder as an empty file, which the page
         // cannot tell from one.
-        t.diagnostic(`${engine}: a folder in the picker gives ${JSON.stringify(picked.messages)}`);
-        assert.equal(picked.status, '1');
+        t.diagnostic(`${engine}: a folder in the picker gives ${JSON.stringify(picked.statusText)}`);
+        assert.equal(engineGives('a folder in a picker', engine), 'no bytes');
+        assert.deepEqual([picked.statusText, picked.status, picked.saveShown], [noBytesStatus('folder'), '1', false]);
       });
     });
 
@@ -1033,7 +1099,7 @@ ${page}`));
         }
       };
 
-      for (const system of ['/dev/zero', '/proc/version']) {
+      for (const [system, row] of [['/dev/zero', 'a device, /dev/zero'], ['/proc/version', 'a system file, /proc/version']]) {
         testPage(`${system}: the report of its bytes, or that the browser gave none and what that would mean`,
              {timeout: 60000}, async (t) => {
                if (!existsSync(system)) {
@@ -1046,25 +1112,26 @@ ${page}`));
                const state = await shown(name, 'later.pos');
                const read = state.rows.length > 0 && state.rows[0][1] !== '-';
                t.diagnostic(`${engine}: ${system} ${read ? 'is read' : 'gives no bytes'}`);
+               assert.equal(read ? 'read' : 'no bytes', engineGives(row, engine));
                if (read) {
-                 // As the command line reads it.
+                 // As the command line reads it, saved as it writes it.
                  const native = runNative({name, buffer: firstBytes(system)}, examples.second);
                  assert.deepEqual([state.messages, state.status, state.lead], [native.stderr, String(native.status), '']);
+                 assert.equal(state.saveShown, true);
                  assert.deepEqual(await download(), native.stdout);
                  return;
                }
                // What the command line says of an empty file of that name,
-               // said only as what it says if the file is really empty.
+               // said only as what it says if the file is really empty;
+               // nothing to save, since the command line may write more.
                const empty = runNative({name, buffer: Buffer.alloc(0)}, examples.second);
                assert.equal(empty.status, 1);
                assert.deepEqual([state.messages, state.status], [empty.stderr, '1']);
                assert.deepEqual(state.rows, valuesOfPlainReport(empty.stdout).rows);
-               assert.equal(state.statusText, `The browser gave no bytes of ${name}. If it is really empty, the ` +
-                            'command line gives what is below, with exit status 1.');
+               assert.equal(state.statusText, noBytesStatus(name));
                assert.equal(state.lead, `If ${name} is really empty, the command line says:`);
-               assert.equal(state.note, 'If it is a device, a system file or a file removed since it was chosen, ' +
-                            'only the command line can tell what it holds.');
-               assert.equal(state.warning, 'Warning');
+               assert.equal(state.note, kNoBytesNote);
+               assert.deepEqual([state.warning, state.saveShown], ['Warning', false]);
                assert.deepEqual(state.namesSaid, [name, name, name, 'later.pos']);
              });
       }
@@ -1119,14 +1186,16 @@ ${page}`));
                const [pipeShown, otherShown] = ['r\\xe2\\x80\\xaegnp.pos', 'b\\\\x1b.pos'];
                assert.deepEqual([escapedName(path.basename(pipe)), escapedName(other.name)], [pipeShown, otherShown]);
                assert.doesNotMatch(seen.text, kBidiControls);
-               if (engine === 'firefox' || !seen.answered) {
+               assert.equal(seen.answered ? 'no bytes' : 'waits', engineGives('a pipe no program writes to', engine));
+               if (seen.answered) {
+                 assert.equal(seen.text, noBytesStatus(pipeShown));
+                 assert.deepEqual(seen.names, [pipeShown]);
+               } else {
                  // Firefox's reading of the other file waits behind the pipe.
                  const names = seen.names.length === 1 ? pipeShown : `${pipeShown} and ${otherShown}`;
                  assert.equal(seen.text, `Still waiting on ${names}: a pipe or a device may never end. Choose ` +
                               'another file instead (some browsers read no file at all until it ends).');
                  assert.deepEqual(seen.names, [pipeShown, otherShown].slice(0, seen.names.length));
-               } else {
-                 assert.deepEqual(seen.names, [pipeShown]);
                }
                // Another file in its place: its report, and never the pipe's
                // once the pipe ends (in Firefox, only then is any file read).
