@@ -17,6 +17,9 @@
 //   chooseInPicker(sel, paths)  clicks the file input and picks the files
 //                       in the picker it opens; null where the engine's
 //                       driver cannot see a picker
+//   dropFiles(paths)    drops the system's files (folders too) near the
+//                       page's top left corner, as a person would; null
+//                       where the engine's driver cannot
 //   click(sel), press(key)  a mouse click; a key ('Tab', 'Enter', 'Space')
 //                       pressed on the focused element
 //   setWindow(w, h)     the page's viewport size, as near as the engine can
@@ -204,6 +207,16 @@ class ChromiumDriver extends Driver {
     const [chooser] = await Promise.all([this.page.waitForEvent('filechooser'), this.page.click(selector)]);
     await chooser.setFiles(paths);
   }
+  async dropFiles(paths) {
+    const session = await this.context.newCDPSession(this.page);
+    try {
+      const data = {items: [], files: paths, dragOperationsMask: 1};
+      for (const type of ['dragEnter', 'dragOver', 'drop'])
+        await session.send('Input.dispatchDragEvent', {type, x: 5, y: 5, data});
+    } finally {
+      await session.detach();
+    }
+  }
   click(selector) {
     return this.page.click(selector);
   }
@@ -285,6 +298,9 @@ class FirefoxDriver extends Driver {
   async chooseInPicker(selector, paths) {
     const [chooser] = await Promise.all([this.page.waitForFileChooser(), this.page.click(selector)]);
     await chooser.accept(paths);
+  }
+  dropFiles() {
+    return null;  // BiDi drops no files of the system
   }
   click(selector) {
     return this.page.click(selector);
@@ -418,6 +434,9 @@ class WebKitDriver extends Driver {
   }
   chooseInPicker() {
     return null;  // the picker is a window of its own, out of the driver's reach
+  }
+  dropFiles() {
+    return null;  // WebDriver drops no files of the system
   }
   async click(selector) {
     await this.call('POST', `${await this.element(selector)}/click`, {});

@@ -14,7 +14,7 @@
 // POSCOMPARE_ALL_ENGINES=1 (a missing browser fails rather than skips),
 // CHROMIUM, FIREFOX (the browsers, default: on PATH).
 import assert from 'node:assert/strict';
-import {spawnSync} from 'node:child_process';
+import {spawn, spawnSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {
   closeSync, constants, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, readSync, rmSync, utimesSync,
@@ -89,16 +89,20 @@ function valuesOfPlainReport(report) {
   return {names: [firstName, secondName], rows};
 }
 
-// What each engine gives the page, file by file: 'read' (its bytes, as the command line
+// What each engine gives the page, as README's page section and the
+// manual's NOTES say, file by file: 'read' (its bytes, as the command line
 // reads them), 'no bytes', 'waits' (a read that never ends), 'refused' (the
 // browser will not read it: the page states no command-line outcome),
-// 'missing' (no such file, in the system's words), 'empty' (a folder in a
-// picker, given as a file of no bytes); null where no driver can choose it.
+// 'missing' (no such file, in the system's words), 'a folder' (said to be
+// one: "Is a directory", as the command line says); null where no driver
+// can choose or drop it.
 const kEngineRows = {
   'a device, /dev/zero': {chromium: 'no bytes', firefox: 'read', webkit: 'no bytes'},
   'a system file, /proc/version': {chromium: 'no bytes', firefox: 'no bytes', webkit: 'no bytes'},
   'a pipe no program writes to': {chromium: 'no bytes', firefox: 'waits', webkit: 'no bytes'},
+  'a pipe a program writes a file into': {chromium: 'no bytes', firefox: 'read', webkit: 'no bytes'},
   'a folder in a picker': {chromium: null, firefox: null, webkit: 'no bytes'},
+  'a folder dropped on the page': {chromium: 'a folder', firefox: null, webkit: null},
   'a file changed after it was chosen': {chromium: 'refused', firefox: 'read', webkit: 'refused'},
   'a file removed after it was chosen': {chromium: 'missing', firefox: 'refused', webkit: 'refused'},
 };
@@ -904,6 +908,18 @@ ${page}`));
         assert.deepEqual(await download(), native.stdout);
         const folder = path.join(files, 'folder');
         mkdirSync(folder, {recursive: true});
+        // Dropped as a person drops it, where the driver can: the engine
+        // says it is a folder.
+        ++inputs;
+        if (await driver.dropFiles([folder, onDisk(examples.second)]) === null) {
+          --inputs;
+          t.diagnostic(`${engine}: its driver drops no folder of the system`);
+          assert.equal(engineGives('a folder dropped on the page', engine), null);
+        } else {
+          assert.equal(engineGives('a folder dropped on the page', engine), 'a folder');
+          const real = await shown('folder', 'later.pos');
+          assert.deepEqual([real.messages, real.status, real.saveShown], [native.stderr, '1', true]);
+        }
         // Chosen in a picker: each engine's own way.
         try {
           await setFiles('#first', [folder]);
@@ -1152,6 +1168,35 @@ ${page}`));
           await new Promise((resolve) => setTimeout(resolve, 50));
         }
       };
+
+      testPage('a pipe a program writes a file into: its bytes, or none, as the engine gives them',
+           {timeout: 60000}, async (t) => {
+             const dir = mkdtempSync(path.join(tmpdir(), 'poscompare-pipe-'));
+             const pipe = path.join(dir, 'written.pos');
+             let writer = null;
+             try {
+               assert.equal(spawnSync('mkfifo', [pipe]).status, 0);
+               await setFiles('#second', [onDisk(examples.second)]);
+               // Waits for a reader, then writes the file and ends.
+               writer = spawn('sh', ['-c', 'exec cat -- "$0" > "$1"', path.join(root, 'examples/opening.pos'), pipe],
+                              {stdio: 'ignore'});
+               await setFiles('#first', [pipe]);
+               const state = await shown('written.pos', 'later.pos');
+               const read = state.rows[0][1] !== '-';
+               t.diagnostic(`${engine}: a pipe a program writes into ${read ? 'is read' : 'gives no bytes'}`);
+               assert.equal(read ? 'read' : 'no bytes', engineGives('a pipe a program writes a file into', engine));
+               if (read) {
+                 const native = runNative({...examples.first, name: 'written.pos'}, examples.second);
+                 assert.deepEqual([state.messages, state.status, state.saveShown], [native.stderr, '0', true]);
+                 assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
+               } else {
+                 assert.deepEqual([state.statusText, state.saveShown], [noBytesStatus('written.pos'), false]);
+               }
+             } finally {
+               writer?.kill();
+               rmSync(dir, {recursive: true, force: true});
+             }
+           });
 
       // Named to show that the page's own sentences name files as the
       // report does: a right-to-left override, and a backslash before
