@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -76,12 +77,131 @@ TEST(Layout, ManualGivesTheLayout) {
   std::istringstream manual(read_file(POSCOMPARE_MANUAL));
   std::vector<std::string> rows;
   std::string line;
+  int number = 0;
   while (std::getline(manual, line) &&
-         line != "offset       size  encoding  field") {
-  }
+         line != "offset       size  encoding  field")
+    ++number;
+  const int first_row = number + 2;
   while (std::getline(manual, line) && line != ".EE")
     rows.push_back(words_of(line));
+  // Each row that differs, at its line of the manual.
+  for (std::size_t row = 0; row < std::max(rows.size(), wanted.size()); ++row) {
+    const std::string shown = row < rows.size() ? rows[row] : "(none)";
+    const std::string layout = row < wanted.size() ? wanted[row] : "(none)";
+    if (shown != layout)
+      ADD_FAILURE_AT(POSCOMPARE_MANUAL, first_row + static_cast<int>(row))
+          << "the manual's table has \"" << shown << "\"; the layout gives \""
+          << layout << "\"";
+  }
   EXPECT_EQ(rows, wanted);
+}
+
+// The manual's text, its lines joined by spaces as a reader sees them, and
+// where each line starts in it, so that a finding names the manual's line.
+struct ManualText {
+  std::string text;
+  std::vector<std::size_t> line_starts;
+
+  int line_at(std::size_t offset) const {
+    return static_cast<int>(
+        std::upper_bound(line_starts.begin(), line_starts.end(), offset) -
+        line_starts.begin());
+  }
+};
+
+ManualText manual_text() {
+  ManualText manual;
+  std::istringstream in(read_file(POSCOMPARE_MANUAL));
+  std::string line;
+  while (std::getline(in, line)) {
+    manual.line_starts.push_back(manual.text.size());
+    manual.text += line + " ";
+  }
+  return manual;
+}
+
+// The numbers the manual's prose gives of the report and the file, each
+// where it says it, against the layout: change the layout or one of them,
+// and the failure names the manual's line.
+TEST(Layout, ManualGivesItsNumbers) {
+  struct Claim {
+    const char* words;  // around the number, which @ stands for
+    int number;
+  };
+  const Claim claims[] = {
+      // The header, then one line for each item of the walk.
+      {"The report has @ lines", 1 + kLayoutItems},
+      {"a board of @ points", kBoardPoints},
+      {" @ field lines ", kFieldCount},
+      {" @ board rows ", kBoardPoints},
+      {"from point 0 to point @,", kBoardPoints - 1},
+      {"Texts are shown up to @ bytes", kMaxTextLength},
+      {"A text thus holds at most @ bytes", kMaxTextLength},
+      {"A complete file is @ bytes plus its texts", kFixedFileBytes},
+      {"plus its texts: @ +", kFixedFileBytes},
+  };
+  const ManualText manual = manual_text();
+  for (const Claim& claim : claims) {
+    const std::string words = claim.words;
+    const std::size_t at = words.find('@');
+    const std::string before = words.substr(0, at);
+    const std::string after = words.substr(at + 1);
+    int found = 0;
+    for (std::size_t start = manual.text.find(before);
+         start != std::string::npos;
+         start = manual.text.find(before, start + 1)) {
+      const std::size_t digits = start + before.size();
+      std::size_t end = digits;
+      while (end < manual.text.size() &&
+             std::isdigit(static_cast<unsigned char>(manual.text[end])))
+        ++end;
+      if (end == digits || manual.text.compare(end, after.size(), after) != 0)
+        continue;
+      ++found;
+      const std::string number = manual.text.substr(digits, end - digits);
+      if (number != std::to_string(claim.number))
+        ADD_FAILURE_AT(POSCOMPARE_MANUAL, manual.line_at(digits))
+            << "the manual says \"" << before << number << after
+            << "\"; the layout gives " << claim.number;
+    }
+    EXPECT_EQ(found, 1) << "the manual says \"" << words
+                        << "\" once, with a number for @";
+  }
+}
+
+// The manual's list of the field lines names every field of the layout, in
+// file order; a remark in parentheses after a label is the manual's own.
+TEST(Layout, ManualListsTheFields) {
+  const ManualText manual = manual_text();
+  const std::string opening = "One for each field, in file order: ";
+  const std::size_t start = manual.text.find(opening);
+  ASSERT_NE(start, std::string::npos)
+      << "the manual's list of the field lines starts \"" << opening << "\"";
+  const std::size_t end = manual.text.find('.', start);
+  std::size_t item = start + opening.size();
+  for (int index = 0; index < kFieldCount; ++index) {
+    const bool last = index == kFieldCount - 1;
+    const std::string separator = last                       ? "."
+                                  : index == kFieldCount - 2 ? " and "
+                                                             : ", ";
+    std::size_t next = manual.text.find(separator, item);
+    if (next == std::string::npos || next > end) next = end;
+    std::string named = manual.text.substr(item, next - item);
+    const std::size_t remark = named.find(" (");
+    if (remark != std::string::npos && named.back() == ')') named.erase(remark);
+    // A label the manual breaks across two lines reads as one.
+    std::string label = words_of(named);
+    if (label != kFieldLayout[index].label) {
+      ADD_FAILURE_AT(POSCOMPARE_MANUAL, manual.line_at(item))
+          << "field " << index + 1 << " of the manual's list is \"" << label
+          << "\"; the layout's is \"" << kFieldLayout[index].label << "\"";
+      return;
+    }
+    item = next + separator.size();
+  }
+  EXPECT_EQ(item, end + 1) << "the manual's list of the fields goes on after "
+                           << kFieldLayout[kFieldCount - 1].label << ": \""
+                           << manual.text.substr(item, end - item) << "\"";
 }
 
 TEST(Layout, WalksTheFieldsThenTheBoardInFileOrder) {
