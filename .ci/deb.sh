@@ -79,7 +79,7 @@ fi
 command=$(doc_command "$readme" report)
 echo "+ $command"
 (cd / && bash -c "$command") | cmp - "$golden"
-man poscompare | grep -F 'poscompare - show two saved backgammon positions side by side'
+man poscompare | grep -F "poscompare - $(summary)"
 # Each shell finds its completion where the package put it, by itself.
 HOME=$scratch bash -c 'source /usr/share/bash-completion/bash_completion &&
   __load_completion poscompare && complete -p poscompare'

@@ -121,7 +121,7 @@ run_linux_readme() {
   # The program and its manual are found by name from the home folder's
   # PATH; man shows the page.
   if ! grep -qx "$home/.local/bin/poscompare" "$blocks"/*.out ||
-    ! grep -q 'poscompare - show two saved backgammon positions side by side' \
+    ! grep -qF "poscompare - $(summary)" \
       "$blocks"/*.out; then
     echo "$folder/README.md: the program or its manual was not found by name" >&2
     return 1

@@ -288,3 +288,10 @@ deb_paths() {
 deb_files() {
   deb_paths "$1" | sed 's|^\(/usr/share/doc/.*\)\.gz$|\1|' | LC_ALL=C sort
 }
+
+# summary: the program's one-line summary, as the manual's NAME line gives
+# it after "poscompare \-"; the packages' checks read it here, and
+# .ci/prose.sh holds the packages' copies to it.
+summary() {
+  sed -n '/^\.SH NAME$/{n;s/^poscompare \\- //p;q;}' "$project_dir/man/poscompare.1"
+}

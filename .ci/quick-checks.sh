@@ -10,7 +10,7 @@
 source "$(dirname "$0")/lib.sh"
 start_stage "the quick checks: clang-format, shellcheck, ESLint (CONTRIBUTING)"
 failed=()
-for check in clang-format shellcheck eslint; do
+for check in clang-format shellcheck eslint prose; do
   if [[ $check == eslint && ! -x node_modules/.bin/eslint ]]; then
     echo "ESLint is not installed here; install the npm packages first:" \
       "$(doc_command CONTRIBUTING.md npm)" >&2
