@@ -3,8 +3,8 @@
 # cache, with warnings as errors; smaller than 100 KB; the same bytes from
 # two clones in two directories; then tested in Chromium, Firefox ESR and
 # WebKitGTK against the command line built from the same sources
-# (tests/web), every engine required; and the README's picture checked to
-# be made from the page and the examples as they are.
+# (tests/web), every engine required. That the README's picture was made
+# from the page's files as they are is one of the quick checks.
 source "$(dirname "$0")/lib.sh"
 start_stage "the page, poscompare.html, in Chromium, Firefox and WebKit"
 root=$PWD
@@ -31,7 +31,6 @@ made_twice "$scratch" poscompare.html build_page . >/dev/null
 # The program, and the tests' writer of position files for the page's cases.
 (configure_wrapper=() && configure build-web-native)
 cmake --build build-web-native -j "$(nproc)" --target poscompare write_fixture
-node tests/web/screenshot.mjs --check
 doc CONTRIBUTING.md npm
 POSCOMPARE=$root/build-web-native/poscompare POSCOMPARE_PAGE=$root/$page POSCOMPARE_ALL_ENGINES=1 \
   POSCOMPARE_WRITE_FIXTURE=$root/build-web-native/tests/write_fixture node --test tests/web/chromium_test.mjs tests/web/firefox_test.mjs tests/web/webkit_test.mjs
