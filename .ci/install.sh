@@ -7,7 +7,8 @@
 # install puts in place exactly the files of a staged install's manifest
 # (installed_files), and its program gives the golden report; each
 # uninstall exits with status 0 and takes away what its install made, and
-# nothing that was there before.
+# nothing that was there before. Then tests/install_test.sh: install, change and uninstall
+# sequences, and what each must leave.
 source "$(dirname "$0")/lib.sh"
 start_stage "install and uninstall from source (README), into scratch prefixes"
 scratch=$(mktemp -d)
@@ -52,3 +53,5 @@ mkdir "$scratch/opt/my tools"
 install_and_uninstall "$scratch/opt/my tools/-it's"
 mkdir -p "$scratch/usr/local/share/man"
 install_and_uninstall "$scratch/usr/local"
+
+bash tests/install_test.sh

@@ -12,10 +12,7 @@ set(POSCOMPARE_ZSH_COMPLETION_DIR
   "Where zsh's completion for poscompare goes, relative to the prefix")
 set(completion_dirs ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   ${POSCOMPARE_ZSH_COMPLETION_DIR} ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
-install(CODE "
-  set(RECORD \"${POSCOMPARE_DIRECTORY_RECORD}\")
-  set(DIRECTORIES \"${completion_dirs}\")
-  include(\"${PROJECT_SOURCE_DIR}/packaging/record-directories.cmake\")")
+poscompare_install_record(directories ${completion_dirs})
 set(completion ${PROJECT_SOURCE_DIR}/completion)
 install(FILES ${completion}/poscompare.bash RENAME poscompare
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

@@ -5,25 +5,29 @@
 # than build it, and the examples that the manual's EXAMPLES use.
 
 include(GNUInstallDirs)
-# CMake lists the files an install puts in place (install_manifest.txt), but
-# not the directories it has to make for them. The uninstall target removes
-# those too and leaves every directory that was there before, so the
-# install's first steps list the ones still missing, anew for each install:
-# the first, with DIRECTORIES empty, starts the record.
-set(POSCOMPARE_DIRECTORY_RECORD "${PROJECT_BINARY_DIR}/install_directories.txt")
-install(CODE "
-  set(RECORD \"${POSCOMPARE_DIRECTORY_RECORD}\")
-  set(DIRECTORIES \"\")
-  include(\"${PROJECT_SOURCE_DIR}/packaging/record-directories.cmake\")")
-install(CODE "
-  set(RECORD \"${POSCOMPARE_DIRECTORY_RECORD}\")
-  set(DIRECTORIES \"${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${CMAKE_INSTALL_DOCDIR}/examples\")
-  include(\"${PROJECT_SOURCE_DIR}/packaging/record-directories.cmake\")")
+# Every install from this build folder is recorded, so that the uninstall
+# target removes what they put in place and the directories they made,
+# and nothing else: packaging/install-record.cmake. Its first step, before
+# anything is written, refuses a path the record cannot hold; the others
+# record the directories still missing before the files of each go in,
+# and, last, the files as installed.
+set(POSCOMPARE_INSTALL_RECORD "${PROJECT_BINARY_DIR}/install_record.txt")
+# poscompare_install_record(STEP [DIRECTORIES...]): one of those steps, run
+# by the install where this is called.
+function(poscompare_install_record step)
+  install(CODE "
+  set(RECORD \"${POSCOMPARE_INSTALL_RECORD}\")
+  set(STEP ${step})
+  set(DIRECTORIES \"${ARGN}\")
+  include(\"${PROJECT_SOURCE_DIR}/packaging/install-record.cmake\")")
+endfunction()
+poscompare_install_record(start)
+poscompare_install_record(directories ${CMAKE_INSTALL_BINDIR}
+  ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}/examples)
 add_custom_target(uninstall
-  COMMAND "${CMAKE_COMMAND}" "-DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt"
-    "-DRECORD=${POSCOMPARE_DIRECTORY_RECORD}"
+  COMMAND "${CMAKE_COMMAND}" "-DRECORD=${POSCOMPARE_INSTALL_RECORD}"
     -P "${PROJECT_SOURCE_DIR}/packaging/uninstall.cmake"
-  COMMENT "Removing what the last install from this build folder put in place"
+  COMMENT "Removing what the installs from this build folder put in place"
   VERBATIM)
 install(TARGETS poscompare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/poscompare.1
@@ -43,3 +47,5 @@ install(CODE "
 install(FILES ${PROJECT_BINARY_DIR}/README.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 include(${PROJECT_SOURCE_DIR}/packaging/completion.cmake)
+# The last step: what the install put in place, as CMake lists it.
+poscompare_install_record(files)
