@@ -5,21 +5,52 @@
 # with a quote and a leading dash, where "opt/my tools" is there before;
 # into usr/local, where share/man is there before, as on Debian. Each
 # install puts in place exactly the files of a staged install's manifest
-# (installed_files), and its program gives the golden report; each
-# uninstall exits with status 0 and takes away what its install made, and
-# nothing that was there before. Then tests/install_test.sh: install, change and uninstall
+# (installed_files), its program gives the golden report, and the commands
+# of the README it installs run as written; each uninstall exits with
+# status 0 and takes away what its install made, and nothing that was
+# there before. Then tests/install_test.sh: install, change and uninstall
 # sequences, and what each must leave.
 source "$(dirname "$0")/lib.sh"
 start_stage "install and uninstall from source (README), into scratch prefixes"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+blocks=$(mktemp -d)
+trap 'rm -rf "$scratch" "$blocks"' EXIT
 install=$(doc_command README.md install)
 uninstall=$(doc_command README.md uninstall)
 expected=$(installed_files prefix)
 
-# install_and_uninstall PREFIX: README's install into PREFIX, checked, then
-# its uninstall, after which the folders above PREFIX hold what they held
-# before.
+# run_installed_readme PREFIX: the sh blocks of the README that the
+# install put in PREFIX, as written, in order, in one bash with a plain
+# environment and a home folder of its own; the one marked report gives the
+# golden report, and after them the program and its manual are found by
+# name, under PREFIX.
+run_installed_readme() {
+  local prefix=$1 number language marker report=
+  rm -rf "${blocks:?}"/*
+  mkdir "$blocks/home"
+  echo 'set -e' >"$blocks/run"
+  while read -r number language marker; do
+    if [[ $language != sh ]]; then continue; fi
+    if [[ $marker == report ]]; then report=$number; fi
+    printf 'echo "+ block %s" >&2\n. %q >%q\n' "$number" "$blocks/$number" \
+      "$blocks/$number.out" >>"$blocks/run"
+  done < <(fenced_blocks "$prefix/share/doc/poscompare/README.md" "$blocks")
+  echo 'command -v poscompare && man -w poscompare' >>"$blocks/run"
+  if [[ -z $report ]]; then
+    echo "$prefix: its README has no block marked <!-- ci: report -->" >&2
+    return 1
+  fi
+  (cd "$blocks/home" && env -i HOME="$blocks/home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
+    bash "$blocks/run") >"$blocks/found"
+  cmp "$blocks/$report.out" "$golden"
+  printf '%s\n' "$prefix/bin/poscompare" "$prefix/share/man/man1/poscompare.1" |
+    cmp - "$blocks/found"
+  echo "$prefix: its README's commands ran as written"
+}
+
+# install_and_uninstall PREFIX: README's install into PREFIX, checked, its
+# README's commands run, then its uninstall, after which the folders above
+# PREFIX hold what they held before.
 install_and_uninstall() {
   local prefix=$1 before left command
   before=$(find "$scratch" | sort)
@@ -29,10 +60,8 @@ install_and_uninstall() {
   find "$prefix" | sort
   same_files "$prefix" "$expected" \
     "$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
-  # The README names the prefix that the install was given.
-  grep -F "cd $prefix/share/doc/poscompare/examples && " \
-    "$prefix/share/doc/poscompare/README.md"
   golden_report "$prefix/bin/poscompare"
+  run_installed_readme "$prefix"
   echo "+ $uninstall"
   bash -c "$uninstall"
   left=$(find "$scratch" | sort)

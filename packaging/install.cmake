@@ -40,10 +40,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/opening.pos
 # The README names where the install puts things, under the prefix that the
 # install is given, so it is written when the install runs.
 install(CODE "
-  set(CMAKE_INSTALL_FULL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  set(CMAKE_INSTALL_FULL_DOCDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/readme/package.md\"
-    \"${PROJECT_BINARY_DIR}/README.md\" @ONLY)")
+  set(OUTPUT \"${PROJECT_BINARY_DIR}/README.md\")
+  set(BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+  set(DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/packaging/install-readme.cmake\")")
 install(FILES ${PROJECT_BINARY_DIR}/README.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 include(${PROJECT_SOURCE_DIR}/packaging/completion.cmake)
