@@ -1,10 +1,13 @@
 #!/bin/bash
 # The pre-commit hook, .githooks/pre-commit, in a clone of the commit with
-# the hook turned on as CONTRIBUTING.md says: for a C++ file, a shell script
-# and a page script, a staged copy that fails its check is refused, naming
-# the file; so is one still staged after the work tree's copy was mended;
-# the mended copy, staged, is committed. Needs the project's npm packages
-# installed, for ESLint.
+# the hook turned on as CONTRIBUTING.md says: for C++ files in any folder,
+# shell scripts by extension or first line, under names that read as
+# options or hold a space, a quote or a line feed, and a page script, a
+# staged copy that fails its check is refused, naming the file and the
+# finding; so is one still staged after the work tree's copy was mended;
+# the mended copy, staged, is committed. A staged node_modules symlink is
+# refused and never followed; a change to the checks is said to be one.
+# Needs the project's npm packages installed, for ESLint.
 #
 # usage: tests/pre_commit_test.sh   (from anywhere)
 # shellcheck source=.ci/lib.sh
@@ -23,36 +26,82 @@ git config core.hooksPath .githooks
 git config user.name "poscompare developers"
 git config user.email no-address@poscompare.invalid
 
-# commit_refused FILE: committing the staged FILE fails, naming it.
+# commit_refused FILE SAYS: committing the staged FILE fails, naming it
+# and saying SAYS.
 commit_refused() {
   if git commit --quiet -m "$1" >"$scratch/commit.out" 2>&1; then
-    echo "the hook let a bad $1 be committed" >&2
+    echo "the hook let a bad ${1@Q} be committed" >&2
     exit 1
   fi
-  if ! grep -F "$1" "$scratch/commit.out" >/dev/null; then
-    echo "the hook refused $1 without naming it:" >&2
+  if ! grep -F -- "$1" "$scratch/commit.out" >/dev/null ||
+    ! grep -F -- "$2" "$scratch/commit.out" >/dev/null; then
+    echo "the hook refused ${1@Q} without naming it or saying $2:" >&2
     cat "$scratch/commit.out" >&2
     exit 1
   fi
 }
 
-# Each case: the file, a copy that its check refuses, the mended copy.
-while IFS='|' read -r file bad good; do
+# Each case: the file (with printf's escapes), a copy that its check
+# refuses, what the check says of it, the mended copy. A name that reads
+# as an option, or holds a space, a quote or a line feed, is still a name.
+while IFS='|' read -r name bad says good; do
+  printf -v file '%b' "$name"
+  mkdir -p -- "$(dirname -- "$file")"
   printf '%b' "$bad" >"$file"
-  git add "$file"
-  commit_refused "$file"
+  git add -- "$file"
+  commit_refused "$file" "$says"
   printf '%b' "$good" >"$file"
-  commit_refused "$file"
-  git add "$file"
+  commit_refused "$file" "$says"
+  git add -- "$file"
   if ! git commit --quiet -m "$file" >"$scratch/commit.out" 2>&1; then
     echo "the hook refused a good $file:" >&2
     cat "$scratch/commit.out" >&2
     exit 1
   fi
-  echo "$file: refused staged as it was, then committed mended"
+  echo "${file@Q}: refused staged as it was, then committed mended"
 done <<'CASES'
-src/stray.cpp|int  stray( ){return 0;}\n|int stray() { return 0; }\n
-tests/stray.sh|#!/bin/sh\necho $1\n|#!/bin/sh\necho "$1"\n
-web/stray.js|'use strict';\nconst unused = 1;\n|'use strict';\nconsole.log(1);\n
+src/stray.cpp|int  stray( ){return 0;}\n|clang-format-violations|int stray() { return 0; }\n
+src/sub/stray.cpp|int  stray( ){return 0;}\n|clang-format-violations|int stray() { return 0; }\n
+src/stray.hpp|int  stray( ){return 0;}\n|clang-format-violations|int stray() { return 0; }\n
+tests/fuzz/stray.h|int  stray( ){return 0;}\n|clang-format-violations|int stray() { return 0; }\n
+tests/stray.sh|#!/bin/sh\necho $1\n|SC2086|#!/bin/sh\necho "$1"\n
+.ci/stray.sh|echo "$1"\n|SC2148|# shellcheck shell=bash\necho "$1"\n
+--version|#!/bin/sh\necho $1\n|SC2086|#!/bin/sh\necho "$1"\n
+--severity=error|#!/bin/sh\necho $1\n|SC2086|#!/bin/sh\necho "$1"\n
+-V|#!/bin/sh\necho $1\n|SC2086|#!/bin/sh\necho "$1"\n
+a b.sh|#!/bin/sh\necho $1\n|SC2086|#!/bin/sh\necho "$1"\n
+it's.sh|#!/bin/sh\necho $1\n|SC2086|#!/bin/sh\necho "$1"\n
+line\nfeed.sh|#!/bin/sh\necho $1\n|SC2086|#!/bin/sh\necho "$1"\n
+bench/stray.mjs|const unused = 1;\n|no-unused-vars|console.log(1);\n
 CASES
+
+# A staged node_modules that is a symlink out of the clone (forced past
+# .gitignore): the hook refuses it, and writes nothing where it leads.
+mkdir "$scratch/elsewhere"
+rm node_modules
+ln -s "$scratch/elsewhere" node_modules
+git add --force node_modules
+git commit --quiet -m node_modules >"$scratch/commit.out" 2>&1 || true
+if [[ -n $(ls -A "$scratch/elsewhere") ]]; then
+  echo "the hook wrote where a staged node_modules symlink leads:" >&2
+  ls -lA "$scratch/elsewhere" >&2
+  exit 1
+fi
+commit_refused node_modules "node_modules is staged"
+git rm --quiet --cached node_modules
+rm node_modules
+ln -s "$project_dir/node_modules" node_modules
+echo "a staged node_modules symlink: refused, nothing written where it leads"
+
+# A change to the checks themselves is said to be one.
+echo "# a change" >>.ci/quick-checks.sh
+git add .ci/quick-checks.sh
+git commit --quiet -m "checks" >"$scratch/commit.out" 2>&1
+if ! grep -F "this change edits the checks themselves (.ci/quick-checks.sh)" \
+  "$scratch/commit.out" >/dev/null; then
+  echo "the hook did not say that the change edits the checks:" >&2
+  cat "$scratch/commit.out" >&2
+  exit 1
+fi
+echo "a change to the checks: said so"
 echo "pre-commit hook: done in ${SECONDS}s"
