@@ -356,10 +356,10 @@ export function pageSuite(engine) {
         assert.deepEqual(cells[3], {text: '0', heads: ['Use caution', 'later.pos']});
         // Point 1: 0 2 | 0 2.
         assert.deepEqual(cells.slice(fields * 2 + 4, fields * 2 + 8), [
-          {text: '0', heads: ['1', 'opening.pos', 'number 1']},
-          {text: '2', heads: ['1', 'opening.pos', 'number 2']},
-          {text: '0', heads: ['1', 'later.pos', 'number 1']},
-          {text: '2', heads: ['1', 'later.pos', 'number 2']},
+          {text: '0', heads: ['1', 'opening.pos', '1st']},
+          {text: '2', heads: ['1', 'opening.pos', '2nd']},
+          {text: '0', heads: ['1', 'later.pos', '1st']},
+          {text: '2', heads: ['1', 'later.pos', '2nd']},
         ]);
       });
 
@@ -501,7 +501,7 @@ export function pageSuite(engine) {
         assert.deepEqual(await driver.download(() => driver.press('Enter')), golden);
       });
 
-      testPage('at a phone\'s width, labels and numbers on one line, the table inside the window', async (t) => {
+      testPage('at a phone\'s width, labels, headings and numbers on one line, the table inside the window', async (t) => {
         // A name of 60 characters with no space, a value wider than the
         // window.
         const long = `${'n'.repeat(56)}.pos`;
@@ -523,7 +523,11 @@ export function pageSuite(engine) {
                 page: document.documentElement.scrollWidth,
                 window: window.innerWidth,
                 box: [box.scrollWidth, box.clientWidth],
-                wrapped: [...document.querySelectorAll('#fields th, #point-head, #board th[scope="row"], td:not(.text)')]
+                // Every heading but the files' names, which may wrap: a
+                // name as short as the examples' takes its two columns
+                // whole only in WebKit's wider window.
+                wrapped: [...document.querySelectorAll('#fields th, #field-head, #point-head, ' +
+                                                       '#board tr:nth-child(2) th, #board th[scope="row"], td:not(.text)')]
                     .filter((cell) => lines(cell) > 1).map((cell) => cell.textContent),
               };
             });
