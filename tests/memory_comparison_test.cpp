@@ -42,23 +42,16 @@ std::string block_text(char* block) {
   return text;
 }
 
-// The page's JSON for two files, as the page is given it.
-std::string page_json(const std::string& first, const std::string& second,
-                      bool second_opened = true) {
-  const std::string block = block_text(compare_held_files(
-      held_first(first), held_second(second, second_opened)));
-  return block.substr(0, block.find('\0'));
-}
-
-// The whole result of a comparison, one row a line: every kind of row and
-// value, a value a file lacks, a file that ended, a message with quotes and
-// a line feed, a name with quotes. Rewritten when POSCOMPARE_UPDATE_GOLDEN
-// is set (review the difference before committing).
-
 // The JSON for two files as the page is given it.
 std::string json_of(const HeldFile& first, const HeldFile& second) {
   const std::string block = block_text(compare_held_files(first, second));
   return block.substr(0, block.find('\0'));
+}
+
+// The page's JSON for the two files of the cases below.
+std::string page_json(const std::string& first, const std::string& second,
+                      bool second_opened = true) {
+  return json_of(held_first(first), held_second(second, second_opened));
 }
 
 // The object's last line, from the outcomes on.
@@ -67,6 +60,10 @@ std::string json_end(const std::string& json) {
   return start == std::string::npos ? json : json.substr(start);
 }
 
+// The whole result of a comparison, one row a line: every kind of row and
+// value, a value a file lacks, a file that ended, a message with quotes and
+// a line feed, a name with quotes. Rewritten when POSCOMPARE_UPDATE_GOLDEN
+// is set (review the difference before committing).
 TEST(MemoryComparison, MatchesTheGolden) {
   const std::string later = encode_position(later_position());
   const std::string json =
