@@ -68,33 +68,11 @@ report_is_golden() {
   echo "\"$1\": the golden report"
 }
 
-# command_blocks FOLDER BLOCKS LANGUAGE: the fenced blocks of FOLDER's
-# README.md, written into BLOCKS by fenced_blocks, and in BLOCKS/commands a
-# line "NUMBER MARKER" for each block fenced as LANGUAGE, the commands, in
-# order. A text block is output and left out; any other fails.
-command_blocks() {
-  local listing number language marker
-  listing=$(fenced_blocks "$1/README.md" "$2")
-  : >"$2/commands"
-  while read -r number language marker; do
-    case $language in
-      "$3") echo "$number $marker" >>"$2/commands" ;;
-      text) ;;
-      *)
-        echo "$1/README.md: block $number is fenced as \"$language\";" \
-          "commands are $3, output is text" >&2
-        return 1
-        ;;
-    esac
-  done <<<"$listing"
-}
-
 # run_linux_readme FOLDER [EMULATOR]: the README's sh blocks, in order, in
 # one bash in FOLDER, with a home folder of its own and a plain PATH.
 run_linux_readme() {
   local folder=$1 emulator=${2-} blocks=$scratch/blocks-${1##*/}
-  local number marker home=$scratch/home-${1##*/} report=
-  local script=$blocks/run
+  local home=$scratch/home-${1##*/} report
   mkdir -p "$home" "$blocks"
   if [[ -n $emulator ]]; then
     mv "$folder/poscompare" "$scratch/poscompare-${folder##*/}"
@@ -102,21 +80,14 @@ run_linux_readme() {
       "$scratch/poscompare-${folder##*/}" >"$folder/poscompare"
     chmod 0755 "$folder/poscompare"
   fi
-  echo 'set -e' >"$script"
-  command_blocks "$folder" "$blocks" sh
-  while read -r number marker; do
-    if [[ $marker == report ]]; then
-      report=$number
-    fi
-    printf 'echo "+ block %s"\n. %q >%q\n' "$number" "$blocks/$number" \
-      "$blocks/$number.out" >>"$script"
-  done <"$blocks/commands"
-  if [[ -z $report || $(wc -l <"$blocks/$report") != 1 ]]; then
-    echo "$folder/README.md has no one-line block marked <!-- ci: report -->" >&2
+  readme_commands "$folder/README.md" "$blocks" sh
+  report=$(readme_shell_script "$blocks")
+  if [[ $(wc -l <"$blocks/$report") != 1 ]]; then
+    echo "$folder/README.md: the block marked report is not one line" >&2
     return 1
   fi
   (cd "$folder" && env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
-    bash "$script")
+    bash "$blocks/run")
   report_is_golden "$(cat "$blocks/$report")" "$blocks/$report.out"
   # The program and its manual are found by name from the home folder's
   # PATH; man shows the page.
@@ -158,7 +129,7 @@ export WINEPREFIX WINEDEBUG=-all
 wine wineboot --init
 blocks=$scratch/blocks-windows
 report=
-command_blocks "$folder" "$blocks" bat
+readme_commands "$folder/README.md" "$blocks" bat
 while read -r number marker; do
   line=0
   while IFS= read -r command; do

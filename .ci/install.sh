@@ -25,21 +25,12 @@ expected=$(installed_files prefix)
 # golden report, and after them the program and its manual are found by
 # name, under PREFIX.
 run_installed_readme() {
-  local prefix=$1 number language marker report=
+  local prefix=$1 report
   rm -rf "${blocks:?}"/*
   mkdir "$blocks/home"
-  echo 'set -e' >"$blocks/run"
-  while read -r number language marker; do
-    if [[ $language != sh ]]; then continue; fi
-    if [[ $marker == report ]]; then report=$number; fi
-    printf 'echo "+ block %s" >&2\n. %q >%q\n' "$number" "$blocks/$number" \
-      "$blocks/$number.out" >>"$blocks/run"
-  done < <(fenced_blocks "$prefix/share/doc/poscompare/README.md" "$blocks")
+  readme_commands "$prefix/share/doc/poscompare/README.md" "$blocks" sh
+  report=$(readme_shell_script "$blocks")
   echo 'command -v poscompare && man -w poscompare' >>"$blocks/run"
-  if [[ -z $report ]]; then
-    echo "$prefix: its README has no block marked <!-- ci: report -->" >&2
-    return 1
-  fi
   (cd "$blocks/home" && env -i HOME="$blocks/home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
     bash "$blocks/run") >"$blocks/found"
   cmp "$blocks/$report.out" "$golden"

@@ -213,6 +213,49 @@ fenced_blocks() {
     }' "$1"
 }
 
+# readme_commands README BLOCKS LANGUAGE: the fenced blocks of the Markdown
+# README, written into BLOCKS by fenced_blocks, and in BLOCKS/commands a
+# line "NUMBER MARKER" for each block fenced as LANGUAGE, the commands, in
+# order. A text block is output and left out; any other fails.
+readme_commands() {
+  local listing number language marker
+  listing=$(fenced_blocks "$1" "$2")
+  : >"$2/commands"
+  while read -r number language marker; do
+    case $language in
+      "$3") echo "$number $marker" >>"$2/commands" ;;
+      text) ;;
+      *)
+        echo "$1: block $number is fenced as \"$language\";" \
+          "commands are $3, output is text" >&2
+        return 1
+        ;;
+    esac
+  done <<<"$listing"
+}
+
+# readme_shell_script BLOCKS: BLOCKS/run, a bash script of the sh blocks
+# that readme_commands listed in BLOCKS/commands, one after another under
+# set -e, each naming itself on standard error and writing its output to
+# BLOCKS/NUMBER.out; prints the NUMBER of the block marked
+# <!-- ci: report -->, and fails when none is.
+readme_shell_script() {
+  local number marker report=
+  echo 'set -e' >"$1/run"
+  while read -r number marker; do
+    if [[ $marker == report ]]; then
+      report=$number
+    fi
+    printf 'echo "+ block %s" >&2\n. %q >%q\n' "$number" "$1/$number" \
+      "$1/$number.out" >>"$1/run"
+  done <"$1/commands"
+  if [[ -z $report ]]; then
+    echo "no block is marked <!-- ci: report --> ($1/commands)" >&2
+    return 1
+  fi
+  echo "$report"
+}
+
 # installed_as PLACE: the paths on standard input, one a line, of files that
 # an install puts in place, relative to its prefix, as PLACE holds them:
 # prefix, as they are; deb and rpm, a package's, under /usr, with the
