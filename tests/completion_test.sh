@@ -145,6 +145,16 @@ fish_names_offered() {
 }
 
 failed=0
+# verdict WHAT OFFERED WANTED: an ok line for WHAT when the shell offered
+# what was wanted, else a FAIL line, and the test fails.
+verdict() {
+  if [[ $2 == "$3" ]]; then
+    echo "ok   $1: ${2:-nothing}"
+  else
+    echo "FAIL $1: offers \"${2//$'\n'/ }\", not \"$3\"" >&2
+    failed=1
+  fi
+}
 # Names that fish must offer whole or not at all, each alone in a folder of
 # its own, typed up to its first character when that is a letter: a name,
 # a folder when it ends in a slash, and what fish offers, escaped as fish
@@ -171,11 +181,8 @@ for ((i = 0; i < ${#names[@]}; i += 2)); do
   if ! offers=$(cd "$folder" && fish_names_offered "poscompare ${typed:0:1}"); then
     echo "FAIL fish, the name $shown: the shell failed" >&2
     failed=1
-  elif [[ $offers == "$wanted" ]]; then
-    echo "ok   fish, the name $shown: ${offers:-nothing}"
   else
-    echo "FAIL fish, the name $shown: offers \"${offers//$'\n'/ }\", not \"$wanted\"" >&2
-    failed=1
+    verdict "fish, the name $shown" "$offers" "$wanted"
   fi
 done
 
@@ -188,13 +195,7 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
       failed=1
       continue
     fi
-    offered=$(paste -s -d ' ' <<<"$offers")
-    if [[ $offered == "$expected" ]]; then
-      echo "ok   $shell, \"$line\": ${offered:-nothing}"
-    else
-      echo "FAIL $shell, \"$line\": offers \"$offered\", not \"$expected\"" >&2
-      failed=1
-    fi
+    verdict "$shell, \"$line\"" "$(paste -s -d ' ' <<<"$offers")" "$expected"
   done
 done
 exit "$failed"
