@@ -1,5 +1,5 @@
 #!/bin/bash
-# The Debian package, as root: built as CONTRIBUTING.md gives it, with
+# The Debian package, as root: built by packaging/build-deb with
 # dpkg-buildpackage from the source archive, the test suite run by
 # dh_auto_test. Then checked: every compile and link line carries Debian's
 # flags (blhc), one _FORTIFY_SOURCE level (Debian's) and one optimization
@@ -11,7 +11,7 @@
 # README.md gives it, run, its manual shown by man, and removed again
 # without a trace.
 source "$(dirname "$0")/lib.sh"
-start_stage "Debian package, with dpkg-buildpackage from the source archive (CONTRIBUTING, README)"
+start_stage "Debian package, with dpkg-buildpackage from the source archive (README)"
 scratch=$(mktemp -d)
 installed=
 cleanup() {
@@ -20,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 rm -rf build-deb
-doc CONTRIBUTING.md build-deb
+packaging/build-deb "$(packaging/source-archive build-deb)" build-deb
 log=build-deb/build.log
 grep -E '^100% tests passed, 0 tests failed out of [0-9]+' "$log"
 

@@ -12,11 +12,11 @@ start_stage() {
   echo "== $1"
 }
 
-# doc_command FILE NAME: prints a command exactly as the document FILE
-# (README.md, CONTRIBUTING.md, from the project folder; or a path from /)
-# gives it, so that CI runs the document's own text: the fenced block right
-# after the line "<!-- ci: NAME -->", as fenced_blocks reads it. Fails
-# unless there is exactly one such line, right before a fenced block.
+# doc_command FILE NAME: prints a command exactly as the document FILE (a
+# README, from the project folder; or a path from /) gives it, so that CI
+# runs the document's own text: the fenced block right after the line
+# "<!-- ci: NAME -->", as fenced_blocks reads it. Fails unless there is
+# exactly one such line, right before a fenced block.
 doc_command() {
   local file blocks number marker found=()
   file=$([[ $1 == /* ]] || printf '%s/' "$project_dir")$1
@@ -146,6 +146,53 @@ shows_readme_sample() {
   rm -f "$sample"
 }
 
+# tracked_files [PATHSPEC...]: the files that git tracks in the current
+# tree (all, or those that PATHSPEC matches), NUL-separated, each as
+# ./PATH, so that no tool takes one for an option or for its standard
+# input; gitlinks (submodules) are left out.
+tracked_files() {
+  local entry
+  while IFS= read -r -d '' entry; do
+    [[ ${entry%% *} == 160000 ]] || printf './%s\0' "${entry#* }"
+  done < <(git ls-files -z --format='%(objectmode) %(path)' -- "$@")
+}
+
+# cxx_sources: the C++ sources and headers that git tracks, whatever their
+# folder, as tracked_files gives them.
+cxx_sources() {
+  tracked_files '*.cpp' '*.cc' '*.cxx' '*.h' '*.hh' '*.hpp' '*.hxx'
+}
+
+# shell_scripts: the shell scripts that git tracks, as tracked_files gives
+# them: a file named .sh or .bash; one whose first line is a #! line that
+# runs sh, bash or dash, directly or by env (with -S and options too,
+# spaces allowed after #!); and one that says "# shellcheck shell=", as a
+# sourced one does. A file's content is read as it is, whatever
+# .gitattributes says of it; Markdown is prose, not a script.
+shell_scripts() {
+  local file first by_content=()
+  local shebang='^#![[:space:]]*(/usr)?/bin/(env[[:space:]]+(-S[[:space:]]*)?([^[:space:]]+[[:space:]]+)*)?(ba|da)?sh([[:space:]]|$)'
+  while IFS= read -r -d '' file; do
+    case $file in
+      *.sh | *.bash) printf '%s\0' "$file" ;;
+      *.md) ;;
+      *)
+        [[ -f $file && ! -L $file ]] || continue
+        first=
+        IFS= read -r first <"$file" || true
+        if [[ $first =~ $shebang ]]; then
+          printf '%s\0' "$file"
+        else
+          by_content+=("$file")
+        fi
+        ;;
+    esac
+  done < <(tracked_files)
+  if ((${#by_content[@]})); then
+    printf '%s\0' "${by_content[@]}" | xargs -0r grep -laZ '^# shellcheck shell=' -- || true
+  fi
+}
+
 # use_emscripten: the environment that has emscripten use Debian's prebuilt
 # libraries as they are, and find the modules its tools need; configure
 # then configures for the page, by emcmake.
@@ -153,6 +200,17 @@ use_emscripten() {
   export EM_CACHE=/usr/share/emscripten/cache EM_FROZEN_CACHE=1 \
     NODE_PATH=/usr/share/nodejs
   configure_wrapper=(emcmake)
+}
+
+# build_page [-s SOURCE] BUILD_DIR: the page, BUILD_DIR/poscompare.html,
+# built from SOURCE (the project folder by default) by emscripten, as a
+# Release, with warnings as errors.
+build_page() {
+  (
+    use_emscripten
+    configure "$@" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "${@: -1}" -j "$(nproc)"
+  )
 }
 
 # listed FILE: the entries of a list such as .ci/packages or

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The RPM, built as CONTRIBUTING.md gives it: rpmbuild from the source
+# The RPM, built by packaging/build-rpm: rpmbuild from the source
 # archive, the test suite run in %check. Then checked: licence MIT, the
 # licence marked as one, the files of a staged install with the RPM's
 # renames (installed_files), no standard directory owned, a debuginfo package beside it; rpmlint finds no error in
@@ -7,11 +7,11 @@
 # filters, each with its reason, and no warning either. Installed into a
 # scratch root, it runs there and goes again without a trace.
 source "$(dirname "$0")/lib.sh"
-start_stage "the RPM, with rpmbuild from the source archive (CONTRIBUTING)"
+start_stage "the RPM, with rpmbuild from the source archive"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 rm -rf build-rpm
-doc CONTRIBUTING.md build-rpm
+packaging/build-rpm "$(packaging/source-archive build-rpm)" build-rpm
 grep -E '^100% tests passed, 0 tests failed out of [0-9]+' build-rpm/build.log
 rpm=$(echo build-rpm/poscompare-[0-9]*.x86_64.rpm)
 srpm=$(echo build-rpm/poscompare-*.src.rpm)

@@ -8,15 +8,10 @@
 source "$(dirname "$0")/lib.sh"
 start_stage "the page, poscompare.html, in Chromium, Firefox and WebKit"
 root=$PWD
-use_emscripten
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-build_page() {  # build_page SOURCE BUILD
-  configure -s "$1" "$2" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$2" -j "$(nproc)"
-}
-build_page . build-web
+build_page build-web
 page=build-web/poscompare.html
 bytes=$(wc -c <"$page")
 gzipped=$(gzip -9n <"$page" | wc -c)
@@ -26,12 +21,12 @@ if ((bytes >= 100 * 1024)); then
   exit 1
 fi
 
-made_twice "$scratch" poscompare.html build_page . >/dev/null
+made_twice "$scratch" poscompare.html build_page -s . >/dev/null
 
 # The program, and the tests' writer of position files for the page's cases.
-(configure_wrapper=() && configure build-web-native)
+configure build-web-native
 cmake --build build-web-native -j "$(nproc)" --target poscompare write_fixture
-doc CONTRIBUTING.md npm
+bash .ci/npm.sh
 POSCOMPARE=$root/build-web-native/poscompare POSCOMPARE_PAGE=$root/$page POSCOMPARE_ALL_ENGINES=1 \
   POSCOMPARE_WRITE_FIXTURE=$root/build-web-native/tests/write_fixture node --test tests/web/chromium_test.mjs tests/web/firefox_test.mjs tests/web/webkit_test.mjs
 echo "web: done in ${SECONDS}s"
