@@ -9,7 +9,6 @@ namespace {
 
 // What the text shows for a value that a file lacks.
 constexpr char kMissingValue[] = "-";
-constexpr std::size_t kTabWidth = 8;
 // Board values are right-aligned in two places, like printf's "%2d".
 constexpr std::size_t kBoardValueWidth = 2;
 
@@ -33,15 +32,12 @@ constexpr std::size_t kBoardRowSize = 4 * kIntChars + 2 + 5 + 2 + 1;
 static_assert(kFieldLineSize <= kLineCapacity && kBoardRowSize <= kLineCapacity,
               "a report line fits one output line");
 
-// A field line's start: its label, a colon, and the tabs to the values,
-// which start at the second tab stop, so a label that ends before the
-// first one takes two tabs.
+// A field line's start: its label, a colon, and the tabs to the values.
 void start_field_line(OutputLine& line, const LayoutItem& item) {
   const std::size_t length = std::char_traits<char>::length(item.label);
   line.add(item.label, length);
   line.add(':');
-  if (length + 1 < kTabWidth) line.add('\t');
-  line.add('\t');
+  for (int tab = 0; tab < field_line_tabs(length); ++tab) line.add('\t');
 }
 
 void add_number(OutputLine& line, const std::optional<int>& number,
