@@ -7,11 +7,11 @@
 # by a hyphen. The messages are matched as bytes (a file name need not be
 # UTF-8), and one shown here is shown with cat -v, so that no byte of it
 # reaches a terminal as a control character. The format table, the list
-# of the field lines and the counts of lines and bytes are held to the
-# layout in src/position_file.h by the unit tests Layout.Manual* (in
-# tests/position_file_test.cpp). When the folder build holds no
-# messages yet, the suite is built and run there first, by the README's
-# test command, with warnings as errors; another BUILD must hold them.
+# of the field lines and the counts of lines and bytes are made from the
+# layout in src/position_file.h, by .ci/regenerate. When the folder build
+# holds no messages yet, the suite is built and run there first, by the
+# README's test command, with warnings as errors; another BUILD must hold
+# them.
 #
 # usage: .ci/man-page.sh [BUILD]   (default: build)
 source "$(dirname "$0")/lib.sh"
