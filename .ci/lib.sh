@@ -131,21 +131,6 @@ ends_in_golden_report() {
   fi
 }
 
-# shows_readme_sample FILE: FILE, what README.md's run command printed,
-# ends in the README's sample report, byte for byte.
-shows_readme_sample() {
-  local sample
-  sample=$(mktemp)
-  doc_command README.md sample >"$sample"
-  if ! tail -n "$(wc -l <"$sample")" "$1" | cmp -s - "$sample"; then
-    echo "README.md's sample report is not what its run command printed:" >&2
-    diff <(tail -n "$(wc -l <"$sample")" "$1") "$sample" >&2 || true
-    rm -f "$sample"
-    return 1
-  fi
-  rm -f "$sample"
-}
-
 # tracked_files [PATHSPEC...]: the files that git tracks in the current
 # tree (all, or those that PATHSPEC matches), NUL-separated, each as
 # ./PATH, so that no tool takes one for an option or for its standard

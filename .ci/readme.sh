@@ -2,11 +2,12 @@
 # README.md's two commands as a new user meets them, on a fresh clone (in
 # the source archive, without git, .ci/source.sh runs them again): the run
 # command builds the program alone, none of the tests, and prints the
-# golden report on the examples, whose end is the README's sample report;
-# the test command, after it in the same build folder, then builds and runs
-# the whole suite, GoogleTest's unit tests included; and the program
-# carries the stack hardening. The folder is configured first with
-# warnings as errors, as CI builds everything; the commands keep that.
+# golden report on the examples (README's sample report is made from that
+# output by .ci/regenerate); the test command, after it in the same build
+# folder, then builds and runs the whole suite, GoogleTest's unit tests
+# included; and the program carries the stack hardening. The folder is
+# configured first with warnings as errors, as CI builds everything; the
+# commands keep that.
 source "$(dirname "$0")/lib.sh"
 start_stage "README's commands on a fresh clone"
 scratch=$(mktemp -d)
@@ -22,7 +23,6 @@ if [[ $built != build/poscompare ]]; then
   echo "the run command built more than the program: ${built//$'\n'/ }" >&2
   exit 1
 fi
-shows_readme_sample "$scratch/run.out"
 echo "run command: the program alone, in ${SECONDS}s"
 
 doc README.md test
