@@ -377,7 +377,7 @@ deb_files() {
 
 # summary: the program's one-line summary, as the manual's NAME line gives
 # it after "poscompare \-"; the packages' checks read it here, and
-# .ci/prose.sh holds the packages' copies to it.
+# .ci/regenerate writes it into the packages' files.
 summary() {
   sed -n '/^\.SH NAME$/{n;s/^poscompare \\- //p;q;}' "$project_dir/man/poscompare.1"
 }

@@ -3,8 +3,8 @@
 # root; clang-format over every C++ source and header that git tracks,
 # and shellcheck over every shell script that git tracks; ESLint over the
 # JavaScript; that the README's screenshot was made from the files it
-# shows; and that the prose held in more than one file is the same in
-# each. Each picks its files by kind from what git tracks (lib.sh), not by
+# shows; and that every Debian package the documents' prose names is in
+# .ci/packages. Each picks its files by kind from what git tracks (lib.sh), not by
 # folder, and hands them to its tool as names. Each runs even when one
 # before it failed; the status is 1 when any found something. ESLint is
 # the project's npm package, which must be installed (.ci/npm.sh). The
