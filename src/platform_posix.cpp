@@ -7,7 +7,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "output_stream.h"
 #include "platform.h"
 #include "terminal_text.h"
 

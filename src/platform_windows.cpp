@@ -10,7 +10,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "output_stream.h"
 #include "platform.h"
 
 namespace {
