@@ -6,6 +6,7 @@
 #include "output_stream.h"
 #include "position_file.h"
 #include "report_json.h"
+#include "run_comparison.h"
 
 namespace {
 
@@ -29,6 +30,31 @@ MemorySource source_of(const HeldFile& file) {
 void close_each(std::FILE* const (&files)[5]) {
   for (std::FILE* file : files)
     if (file != nullptr) (void)std::fclose(file);
+}
+
+// How a comparison for the JSON went: what its end gives.
+struct JsonComparison {
+  FileOutcome outcomes[2];
+  int status = 0;
+};
+
+// Runs the comparison of `first` and `second` as run_comparison() does,
+// each row to `rows` as well, and writes the header there when no report
+// named the files. What `diagnostics` took is then whole, for
+// JsonReport::finish().
+JsonComparison run_json_comparison(PositionReader& first,
+                                   PositionReader& second, OutputStream& out,
+                                   OutputStream& diagnostics,
+                                   JsonReport& rows) {
+  JsonComparison result;
+  // Whether each opened, before the comparison closes them.
+  result.outcomes[0].opened = first.is_open();
+  result.outcomes[1].opened = second.is_open();
+  result.status = run_comparison(first, second, out, diagnostics, &rows);
+  result.outcomes[0].state = first.stop().state;
+  result.outcomes[1].state = second.stop().state;
+  if (!rows.has_header()) rows.header(first.name(), second.name());
+  return result;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "run_comparison.h"
 #include "terminal_text.h"
 
 namespace {
@@ -145,19 +144,4 @@ void write_json_end(OutputStream& out, const FileOutcome (&outcomes)[2],
   line.add_number(static_cast<long long>(report_size));
   line.add("}\n");
   line.write();
-}
-
-JsonComparison run_json_comparison(PositionReader& first,
-                                   PositionReader& second, OutputStream& out,
-                                   OutputStream& diagnostics,
-                                   JsonReport& rows) {
-  JsonComparison result;
-  // Whether each opened, before the comparison closes them.
-  result.outcomes[0].opened = first.is_open();
-  result.outcomes[1].opened = second.is_open();
-  result.status = run_comparison(first, second, out, diagnostics, &rows);
-  result.outcomes[0].state = first.stop().state;
-  result.outcomes[1].state = second.stop().state;
-  if (!rows.has_header()) rows.header(first.name(), second.name());
-  return result;
 }

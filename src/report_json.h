@@ -78,20 +78,6 @@ class JsonReport final : public ReportRenderer {
   int rows_ = 0;
 };
 
-// How a comparison for the JSON went: what its end gives.
-struct JsonComparison {
-  FileOutcome outcomes[2];
-  int status = 0;
-};
-
-// Runs the comparison of `first` and `second` as run_comparison() does,
-// each row to `rows` as well, and writes the header there when no report
-// named the files. What `diagnostics` took is then whole, for
-// JsonReport::finish().
-JsonComparison run_json_comparison(PositionReader& first,
-                                   PositionReader& second, OutputStream& out,
-                                   OutputStream& diagnostics, JsonReport& rows);
-
 // Adds `size` bytes at `text` to `line` as a JSON string, quotes
 // included: as they are, or, `shown`, as show_text shows them first.
 void add_json_string(OutputLine& line, const char* text, std::size_t size,
