@@ -40,8 +40,8 @@ void start_field_line(OutputLine& line, const LayoutItem& item) {
   for (int tab = 0; tab < field_line_tabs(length); ++tab) line.add('\t');
 }
 
-void add_number(OutputLine& line, const std::optional<int>& number,
-                std::size_t width) {
+void add_value(OutputLine& line, const std::optional<int>& number,
+               std::size_t width) {
   if (number) {
     line.add_number(*number, width);
   } else {
@@ -55,11 +55,11 @@ void add_text(OutputLine& line, const std::optional<CountedText>& text) {
 
 // One file's half of a board row: "%2d  %2d".
 void add_board_point(OutputLine& line, const std::optional<BoardPoint>& point) {
-  add_number(line, point ? std::optional<int>(point->first) : std::nullopt,
-             kBoardValueWidth);
+  add_value(line, point ? std::optional<int>(point->first) : std::nullopt,
+            kBoardValueWidth);
   line.add("  ");
-  add_number(line, point ? std::optional<int>(point->second) : std::nullopt,
-             kBoardValueWidth);
+  add_value(line, point ? std::optional<int>(point->second) : std::nullopt,
+            kBoardValueWidth);
 }
 
 }  // namespace
@@ -83,9 +83,9 @@ void TextReport::row(const ReportRow& row) {
   } else {
     start_field_line(line, row.item);
     if (row.item.encoding == FieldEncoding::kShortField) {
-      add_number(line, row.first.number, 0);
+      add_value(line, row.first.number, 0);
       line.add("\t\t");
-      add_number(line, row.second.number, 0);
+      add_value(line, row.second.number, 0);
     } else {
       add_text(line, row.first.text);
       line.add("\t\t");

@@ -48,16 +48,16 @@ ShownCharacter shown_character(
     const unsigned char* text, std::size_t available,
     TerminalCharset charset = TerminalCharset::kUtf8);
 
-// The `size` bytes at `text` as a terminal should show them: hands `add`
+// The `size` bytes at `text` as a terminal should show them: hands `take`
 // each character's ShownCharacter, in order. The one loop over a text that
 // every writer of shown text goes through.
-template <typename Add>
+template <typename Take>
 void show_text(const char* text, std::size_t size, TerminalCharset charset,
-               Add&& add) {
+               Take&& take) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   while (size > 0) {
     const ShownCharacter shown = shown_character(bytes, size, charset);
-    add(shown);
+    take(shown);
     bytes += shown.consumed;
     size -= shown.consumed;
   }
