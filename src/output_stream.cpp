@@ -22,8 +22,8 @@ OutputStream::~OutputStream() {
 }
 
 // A failed flush on a line-buffered or unbuffered stream may leave the call
-// that caused it returning success; only the stream's error flag, read at
-// at once while the system still holds the reason, tells.
+// that caused it returning success; only the stream's error flag, read at once
+// while the system still holds the reason, tells.
 void OutputStream::check(bool succeeded, const SystemError& error) {
   if (failed_ || (succeeded && !std::ferror(file_))) return;
   failed_ = true;
