@@ -87,23 +87,45 @@ TEST(MemoryComparison, NoReportWhenAFileDidNotOpen) {
             "file\\u000a\",\"reportSize\":0}\n");
 }
 
-// The report after the JSON, as the command line writes it to a file.
+// Memory whose blocks hold a pattern until written over, and that keeps
+// the size asked for.
+class PatternMemory final : public ComparisonMemory {
+ public:
+  void* allocate(std::size_t size) override {
+    asked = size;
+    void* block = ComparisonMemory::allocate(size);
+    if (block != nullptr) std::memset(block, 0xa5, size);
+    return block;
+  }
+  std::size_t asked = 0;
+};
+
+// The block is exactly the JSON, a zero byte and the report as the command
+// line writes it to a file, whatever the memory held before.
 TEST(MemoryComparison, TheBlockHoldsTheReportAfterTheJson) {
   const std::string opening = encode_position(opening_position());
   const std::string later = encode_position(later_position());
-  const std::string block = block_text(
-      compare_held_files(held_first(opening),
-                         HeldFile{"later.pos", bytes_of(later), later.size()}));
-  const std::string::size_type end = block.find('\0');
-  ASSERT_NE(end, std::string::npos);
-  EXPECT_NE(block.find(R"("status":0,"messages":"")"), std::string::npos);
-  EXPECT_EQ(block.substr(end + 1),
-            read_file(std::string(POSCOMPARE_GOLDEN_DIR) + "/examples.out"));
+  const HeldFile second{"later.pos", bytes_of(later), later.size()};
+  PatternMemory memory;
+  char* const block = compare_held_files(held_first(opening), second, memory);
+  ASSERT_NE(block, nullptr);
+  const std::string written(block, memory.asked);
+  std::free(block);
+  const std::string::size_type end = written.find('\0');
+  ASSERT_NE(end, std::string::npos) << "no zero byte after the JSON";
+  EXPECT_NE(written.find(R"("status":0,"messages":"")"), std::string::npos);
+  const std::string report =
+      read_file(std::string(POSCOMPARE_GOLDEN_DIR) + "/examples.out");
+  EXPECT_EQ(written.substr(end + 1), report);
+  EXPECT_EQ(memory.asked, end + 1 + report.size());
+  EXPECT_EQ(written,
+            block_text(compare_held_files(held_first(opening), second)));
 }
 
 // Memory that runs out at the `fail_at`th thing the comparison makes (the
 // result's stream, the report's, the messages', the first file's, the
-// second's, the block), or a stream of the three whose writes fail.
+// second's, the block), or a stream of the three whose writes fail. Each
+// stream it makes counts itself out once closed.
 class ScarceMemory final : public ComparisonMemory {
  public:
   explicit ScarceMemory(int fail_at, int failing_writes = 0)
@@ -111,37 +133,75 @@ class ScarceMemory final : public ComparisonMemory {
   std::FILE* open_stream(char** bytes, std::size_t* size) override {
     const int made = ++made_;
     if (made == fail_at_) return nullptr;
-    if (made == failing_writes_) return failing_stream();
-    return ComparisonMemory::open_stream(bytes, size);
+    return counted(made == failing_writes_
+                       ? nullptr
+                       : ComparisonMemory::open_stream(bytes, size),
+                   "w");
   }
   std::FILE* open_source(MemorySource& source) override {
-    return ++made_ == fail_at_ ? nullptr
-                               : ComparisonMemory::open_source(source);
+    return ++made_ == fail_at_
+               ? nullptr
+               : counted(ComparisonMemory::open_source(source), "r");
   }
   void* allocate(std::size_t size) override {
     return ++made_ == fail_at_ ? nullptr : ComparisonMemory::allocate(size);
   }
   int made() const { return made_; }
+  // The streams made and not yet closed.
+  int left_open() const { return left_open_; }
 
  private:
-  // A stream whose every write fails as a memory stream's does when its
+  struct Counted {
+    std::FILE* inner;
+    int* left_open;
+  };
+
+  // A stream over `inner` that counts itself out once closed. With no
+  // `inner`, every read and write fails as a memory stream's does when its
   // memory runs out.
-  static std::FILE* failing_stream() {
+  std::FILE* counted(std::FILE* inner, const char* mode) {
     cookie_io_functions_t functions{};
-    functions.write = [](void*, const char*, std::size_t) -> ssize_t {
-      errno = ENOMEM;
-      return -1;
+    functions.read = [](void* cookie, char* bytes,
+                        std::size_t size) -> ssize_t {
+      std::FILE* file = static_cast<Counted*>(cookie)->inner;
+      if (file == nullptr) {
+        errno = ENOMEM;
+        return -1;
+      }
+      const std::size_t got = std::fread(bytes, 1, size, file);
+      return got == 0 && std::ferror(file) ? -1 : static_cast<ssize_t>(got);
     };
-    std::FILE* file = fopencookie(nullptr, "w", functions);
+    functions.write = [](void* cookie, const char* bytes,
+                         std::size_t size) -> ssize_t {
+      std::FILE* file = static_cast<Counted*>(cookie)->inner;
+      if (file == nullptr || std::fwrite(bytes, 1, size, file) != size) {
+        errno = ENOMEM;
+        return -1;
+      }
+      return static_cast<ssize_t>(size);
+    };
+    functions.close = [](void* cookie) -> int {
+      const auto* stream = static_cast<Counted*>(cookie);
+      --*stream->left_open;
+      const int closed =
+          stream->inner != nullptr ? std::fclose(stream->inner) : 0;
+      delete stream;
+      return closed;
+    };
+    auto* cookie = new Counted{inner, &left_open_};
+    std::FILE* file = fopencookie(cookie, mode, functions);
     if (file == nullptr) std::abort();
+    ++left_open_;
     return file;
   }
 
   int fail_at_;
   int failing_writes_;
   int made_ = 0;
+  int left_open_ = 0;
 };
 
+// Whatever runs out, every stream made is closed.
 TEST(MemoryComparison, MemoryThatRunsOutGivesNoBlock) {
   const std::string opening = encode_position(opening_position());
   const std::string later = encode_position(later_position());
@@ -150,12 +210,14 @@ TEST(MemoryComparison, MemoryThatRunsOutGivesNoBlock) {
                                           held_second(later), plenty)),
             "");
   EXPECT_EQ(plenty.made(), 6);
+  EXPECT_EQ(plenty.left_open(), 0);
   for (int fail_at = 1; fail_at <= 6; ++fail_at) {
     SCOPED_TRACE(fail_at);
     ScarceMemory memory(fail_at);
     EXPECT_EQ(block_text(compare_held_files(held_first(opening),
                                             held_second(later), memory)),
               "");
+    EXPECT_EQ(memory.left_open(), 0);
   }
   // The result or the messages written only in part: a file cut short
   // has a message.
@@ -166,6 +228,7 @@ TEST(MemoryComparison, MemoryThatRunsOutGivesNoBlock) {
         block_text(compare_held_files(
             held_first(opening), held_second(later.substr(0, 60)), memory)),
         "");
+    EXPECT_EQ(memory.left_open(), 0);
   }
 }
 
