@@ -263,35 +263,49 @@ TEST(MemoryComparison, SaysHowFarEachFileWasRead) {
   struct Case {
     File first;
     File second;
-    const char* end;
+    std::string end;
   };
+  // The first file cut before Die 1, the second inside Last move; a read
+  // that fails after Player 1's length byte, in either.
+  const std::size_t before_die1 =
+      item_start(opening_position(), field_of("Die 1"));
+  const std::size_t in_last_move =
+      item_start(later_position(), field_of("Last move")) + 1;
+  const std::size_t in_player1 =
+      item_start(later_position(), field_of("Player 1")) + 1;
+  const std::string first_ends = "poscompare: a.pos: ends after " +
+                                 std::to_string(before_die1) +
+                                 R"( bytes, before \"Die 1\"\u000a)";
+  const std::string first_fails =
+      R"(poscompare: a.pos: Input/output error\u000a)";
+  const std::string second_fails =
+      R"(poscompare: b.pos: Input/output error\u000a)";
   const Case cases[] = {
       {{kWhole, false},
        {kWhole, false},
        R"("outcomes":["reading","reading"],"status":0,"messages":"",)"},
-      {{60, false},
+      {{before_die1, false},
        {kWhole, false},
-       R"("outcomes":["ended","reading"],"status":1,)"
-       R"("messages":"poscompare: a.pos: ends after 60 bytes, before )"
-       R"(\"Die 1\"\u000a",)"},
+       R"("outcomes":["ended","reading"],"status":1,"messages":")" +
+           first_ends + "\","},
       {{kWhole, false},
-       {60, false},
+       {in_last_move, false},
        R"("outcomes":["reading","ended"],"status":1,)"
-       R"("messages":"poscompare: b.pos: ends after 60 bytes, in )"
-       R"(\"Last move\"\u000a",)"},
-      {{37, true},
+       R"("messages":"poscompare: b.pos: ends after )" +
+           std::to_string(in_last_move) +
+           R"( bytes, in \"Last move\"\u000a",)"},
+      {{in_player1, true},
        {kWhole, false},
-       R"("outcomes":["failed","reading"],"status":1,)"
-       R"("messages":"poscompare: a.pos: Input/output error\u000a",)"},
+       R"("outcomes":["failed","reading"],"status":1,"messages":")" +
+           first_fails + "\","},
       {{kWhole, false},
-       {37, true},
-       R"("outcomes":["reading","failed"],"status":1,)"
-       R"("messages":"poscompare: b.pos: Input/output error\u000a",)"},
-      {{60, false},
-       {37, true},
-       R"("outcomes":["ended","failed"],"status":1,)"
-       R"("messages":"poscompare: a.pos: ends after 60 bytes, before )"
-       R"(\"Die 1\"\u000aposcompare: b.pos: Input/output error\u000a",)"},
+       {in_player1, true},
+       R"("outcomes":["reading","failed"],"status":1,"messages":")" +
+           second_fails + "\","},
+      {{before_die1, false},
+       {in_player1, true},
+       R"("outcomes":["ended","failed"],"status":1,"messages":")" + first_ends +
+           second_fails + "\","},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.end);
@@ -302,7 +316,7 @@ TEST(MemoryComparison, SaysHowFarEachFileWasRead) {
                           std::min(c.second.size, later.size()),
                           c.second.fails ? "Input/output error" : nullptr};
     const std::string end = json_end(json_of(first, second));
-    EXPECT_EQ(end.substr(0, std::strlen(c.end)), c.end);
+    EXPECT_EQ(end.substr(0, c.end.size()), c.end);
   }
 }
 
@@ -316,7 +330,8 @@ TEST(MemoryComparison, NamesAndTextsAreShownAsOnATerminal) {
   const std::string second_bytes = encode_position(later_position());
   const std::string json =
       json_of({"\x1b[2Jred\xff.pos", bytes_of(first_bytes), first_bytes.size()},
-              {"Jos\xc3\xa9\x9b.pos", bytes_of(second_bytes), 37});
+              {"Jos\xc3\xa9\x9b.pos", bytes_of(second_bytes),
+               item_start(later_position(), field_of("Player 1")) + 1});
   EXPECT_EQ(json.substr(0, json.find('\n')),
             R"({"names":["\\e[2Jred\\xff.pos","Jos)"
             "\xc3\xa9"

@@ -156,7 +156,7 @@ TEST(OutputStream, EachLineAndMessageIsOneWrite) {
                        stream_of(encode_position(opening_position())));
   PositionReader second("b.pos", stream_of(""));
   EXPECT_EQ(run_comparison(first, second, out, diagnostics), kExitTrouble);
-  ASSERT_EQ(sink.writes.size(), 53u);
+  ASSERT_EQ(sink.writes.size(), kReportLines);
   EXPECT_EQ(sink.writes[0], "\t\ta\\e.pos\tb.pos\n");
   for (const std::string& line : sink.writes) {
     EXPECT_EQ(line.find('\n'), line.size() - 1) << line;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,38 +35,31 @@ TEST(ShortField, DecodesLittleEndianTwosComplement) {
   }
 }
 
+// The fields of kFieldLayout, then the board's points, in file order. The
+// labels themselves are the goldens' to state: a label changed there
+// changes the report and nothing else.
 TEST(Layout, WalksTheFieldsThenTheBoardInFileOrder) {
-  std::vector<std::string> labels;
-  int short_fields = 0;
-  int texts = 0;
   for (int index = 0; index < kLayoutItems; ++index) {
     const LayoutItem item = layout_item(index);
-    if (item.encoding == FieldEncoding::kBoardPoint) {
+    SCOPED_TRACE("item " + std::to_string(index));
+    EXPECT_EQ(item.index, index);
+    if (index >= kFieldCount) {
+      EXPECT_EQ(item.encoding, FieldEncoding::kBoardPoint);
       EXPECT_EQ(item.board_point, index - kFieldCount);
       EXPECT_STREQ(item.label, "board point");
+      EXPECT_EQ(item.display, NumberDisplay::kSigned);
       continue;
     }
+    EXPECT_STREQ(item.label, kFieldLayout[index].label);
+    EXPECT_EQ(item.encoding, kFieldLayout[index].encoding);
+    EXPECT_NE(item.encoding, FieldEncoding::kBoardPoint);
     EXPECT_EQ(item.board_point, -1);
     // Die 1 alone is shown without its sign.
     EXPECT_EQ(item.display, std::strcmp(item.label, "Die 1") == 0
                                 ? NumberDisplay::kMagnitude
                                 : NumberDisplay::kSigned)
         << item.label;
-    labels.push_back(item.label);
-    short_fields += item.encoding == FieldEncoding::kShortField;
-    texts += item.encoding == FieldEncoding::kCountedText;
   }
-  EXPECT_EQ(short_fields, 23);
-  EXPECT_EQ(texts, 3);
-  const std::vector<std::string> expected = {
-      "Version",        "Use caution",    "Not in use",     "Use cube",
-      "Use Jacoby",     "Use Beaver",     "Cube value",     "Cube owner",
-      "On roll",        "Moves left",     "Moves right",    "Not in use",
-      "Game or match",  "Opponent",       "Level",          "Match length",
-      "Match score P1", "Match score P2", "Player 1",       "Player 2",
-      "Swap dice",      "Crawford",       "QV played last", "Last move",
-      "Die 1",          "Die 2"};
-  EXPECT_EQ(labels, expected);
 }
 
 // A reader over `bytes`, which it reads from a scratch file.
@@ -87,25 +81,37 @@ TEST(PositionReader, CompleteFileReadsInLayoutOrder) {
   const PositionFixture position = later_position();
   ReaderOf file(encode_position(position) + "trailing bytes");
   PositionReader& reader = file.reader;
-  // Version .. Match score P2
-  for (int value : {1, 0, 7, 1, 0, 1, 4, 2, 2, 11, 9, 3, 1, 1, 2, 7, 3, 5})
-    EXPECT_EQ(reader.read_next_item().number, value);
-  EXPECT_STREQ(reader.read_next_item().text->chars, "Carol Ann");
-  EXPECT_STREQ(reader.read_next_item().text->chars, "Dmitri");
-  EXPECT_EQ(reader.read_next_item().number, 1);  // Swap dice
-  EXPECT_EQ(reader.read_next_item().number, 1);  // Crawford
-  EXPECT_EQ(reader.read_next_item().number, 0);  // QV played last
-  EXPECT_STREQ(reader.read_next_item().text->chars, "bar/22 13/11*");
-  EXPECT_EQ(reader.read_next_item().number, -4);  // Die 1, as stored
-  EXPECT_EQ(reader.read_next_item().number, 2);   // Die 2
-  for (const auto& stored : position.board) {
+  // Each item has the one value its encoding names: a short field's stored
+  // bits as a signed 16-bit number (Die 1's stored -4 too, whose sign only
+  // the report drops), a text's bytes, a board point less its bias.
+  for (int index = 0; index < kLayoutItems; ++index) {
     const ItemValue value = reader.read_next_item();
-    ASSERT_TRUE(value.point);
-    EXPECT_EQ(value.point->first, stored[0] - 20);
-    EXPECT_EQ(value.point->second, stored[1] - 20);
-    EXPECT_FALSE(value.number || value.text);
+    SCOPED_TRACE("item " + std::to_string(index));
+    EXPECT_EQ(value.item.index, index);
+    const auto at = static_cast<std::size_t>(index);
+    switch (layout_item(index).encoding) {
+      case FieldEncoding::kShortField:
+        EXPECT_EQ(value.number, static_cast<std::int16_t>(position.stored[at]));
+        EXPECT_FALSE(value.text || value.point);
+        break;
+      case FieldEncoding::kCountedText:
+        ASSERT_TRUE(value.text);
+        EXPECT_STREQ(value.text->chars, position.texts[at].c_str());
+        EXPECT_FALSE(value.number || value.point);
+        break;
+      case FieldEncoding::kBoardPoint: {
+        const auto& stored =
+            position.board[static_cast<std::size_t>(value.item.board_point)];
+        ASSERT_TRUE(value.point);
+        EXPECT_EQ(value.point->first, stored[0] - kBoardBias);
+        EXPECT_EQ(value.point->second, stored[1] - kBoardBias);
+        EXPECT_FALSE(value.number || value.text);
+        break;
+      }
+    }
   }
-  EXPECT_EQ(reader.stop().bytes_read, 153 + 9 + 6 + 13);
+  // "Carol Ann", "Dmitri" and "bar/22 13/11*".
+  EXPECT_EQ(reader.stop().bytes_read, kFixedFileBytes + 9 + 6 + 13);
   EXPECT_EQ(reader.stop().state, ReadState::kReading);
 }
 
@@ -122,7 +128,9 @@ TEST(CountedText, TakesLengthByteAndExactlyThatManyCharacters) {
     ASSERT_TRUE(text.text) << "length " << length;
     EXPECT_EQ(text.text->length, length);
     EXPECT_EQ(std::string(text.text->chars), chars);
-    EXPECT_EQ(file.reader.stop().bytes_read, 36 + 1 + length);
+    EXPECT_EQ(file.reader.stop().bytes_read,
+              item_start(position, field_of("Player 1")) + 1 +
+                  static_cast<std::size_t>(length));
     EXPECT_STREQ(file.reader.read_next_item().text->chars, "Bob")
         << "length " << length;
   }
@@ -323,7 +331,7 @@ TEST(PositionReader, ReadsAWholeFileWithOneReadOfAKilobyte) {
   set_texts(position, std::string(255, 'a'), std::string(255, 'b'),
             std::string(255, 'c'));
   const std::string bytes = encode_position(position) + std::string(5000, 'z');
-  ASSERT_EQ(bytes.size(), 918u + 5000u);
+  ASSERT_EQ(bytes.size(), kLongestFileBytes + 5000u);
   MemorySource source{bytes.data(), bytes.size()};
   {
     PositionReader reader("cookie.pos", stream_of(source));
@@ -358,7 +366,8 @@ TEST(PositionReader, LongestFileIsWholeAtThePagesLimit) {
   for (int index = 0; index < kLayoutItems; ++index)
     values.push_back(value_text(reader.read_next_item()));
   EXPECT_EQ(reader.stop().state, ReadState::kReading);
-  EXPECT_EQ(values[kFieldCount - 3], std::string(kMaxTextLength, 'c'));
+  EXPECT_EQ(values[static_cast<std::size_t>(field_of("Last move"))],
+            std::string(kMaxTextLength, 'c'));
   EXPECT_EQ(values.back(), "1 100");  // later's last point, whole
 #else
   GTEST_SKIP() << "needs a memory source, which Windows' C library cannot "

@@ -103,21 +103,31 @@ std::string cut(const std::string& bytes, std::size_t length) {
   return bytes.substr(0, length);
 }
 
+// The report's line for the first field with `label`.
+std::size_t line_of(const char* label) {
+  return 1 + static_cast<std::size_t>(field_of(label));
+}
+
+// Where the first field with `label` starts in `position`'s file.
+std::size_t start_of(const PositionFixture& position, const char* label) {
+  return item_start(position, field_of(label));
+}
+
 struct GoldenCase {
   const char* name;
   std::string first;
   std::string second;
-  const char* diagnostics;
+  std::string diagnostics;
   bool complete;
 };
 
 TEST(RunComparison, MatchesGoldenReports) {
   const std::string sample = encode_position(opening_position());
   const std::string later = encode_position(later_position());
-  // 36 leading bytes, "Alice" and "Bob" with their length bytes and three
-  // short fields: byte 52 is the length of Last move, "8/5 6/5"; the board
-  // starts at byte 64. Cut inside board point 7.
-  const std::size_t inside_board = 49 + 5 + 3 + 7 + 7 * 4 + 2;
+  // Two bytes into board point 7, four into Player 1.
+  const std::size_t inside_board =
+      item_start(opening_position(), kFieldCount + 7) + 2;
+  const std::size_t inside_player1 = start_of(later_position(), "Player 1") + 4;
   const GoldenCase cases[] = {
       {"complete", sample, later, "", true},
       {"empty_texts",
@@ -150,9 +160,11 @@ TEST(RunComparison, MatchesGoldenReports) {
       {"second_empty", sample, "",
        "poscompare: second.pos: ends after 0 bytes, before \"Version\"\n",
        false},
-      {"both_cut", cut(sample, inside_board), cut(later, 40),
-       "poscompare: first.pos: ends after 94 bytes, in \"board point 7\"\n"
-       "poscompare: second.pos: ends after 40 bytes, in \"Player 1\"\n",
+      {"both_cut", cut(sample, inside_board), cut(later, inside_player1),
+       "poscompare: first.pos: ends after " + std::to_string(inside_board) +
+           " bytes, in \"board point 7\"\n"
+           "poscompare: second.pos: ends after " +
+           std::to_string(inside_player1) + " bytes, in \"Player 1\"\n",
        false},
   };
   for (const GoldenCase& c : cases) {
@@ -161,7 +173,7 @@ TEST(RunComparison, MatchesGoldenReports) {
     expect_golden(c.name, report.out);
     EXPECT_EQ(report.diagnostics, c.diagnostics);
     EXPECT_EQ(report.status, c.complete ? kExitComplete : kExitTrouble);
-    EXPECT_EQ(split_lines(report.out).size(), 53u);
+    EXPECT_EQ(split_lines(report.out).size(), kReportLines);
   }
 }
 
@@ -209,14 +221,16 @@ TEST(RunComparison, ReadErrorAfterSomeBytes) {
       split_lines(run_report(later, later).out);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.diagnostics);
-    // Version to Match score P2, and Player 1's length byte.
-    MemorySource source{later.data(), 37, true, c.error};
+    // The fields before Player 1, and Player 1's length byte.
+    MemorySource source{later.data(),
+                        start_of(later_position(), "Player 1") + 1, true,
+                        c.error};
     const Report report = run_report(stream_of(later), stream_of(source));
     const std::vector<std::string> lines = split_lines(report.out);
-    ASSERT_EQ(lines.size(), kLayoutItems + 1u);
-    for (std::size_t line = 0; line <= 18; ++line)
+    ASSERT_EQ(lines.size(), kReportLines);
+    for (std::size_t line = 0; line < line_of("Player 1"); ++line)
       EXPECT_EQ(lines[line], complete[line]);
-    EXPECT_EQ(lines[19], "Player 1:\tCarol Ann\t\t-\n");
+    EXPECT_EQ(lines[line_of("Player 1")], "Player 1:\tCarol Ann\t\t-\n");
     EXPECT_EQ(lines[kLayoutItems], " 1  100  |   -   -\n");
     EXPECT_EQ(report.diagnostics, c.diagnostics);
     EXPECT_EQ(report.status, kExitTrouble);
@@ -243,17 +257,16 @@ TEST(RunComparison, SourceGivesItsOwnReason) {
   };
   const Case cases[] = {
       {TextDisplay::kAsStored, true,
-       "poscompare: second.pos: NotReadableError: gone\x1b[2J\n",
-       kLayoutItems + 1},
+       "poscompare: second.pos: NotReadableError: gone\x1b[2J\n", kReportLines},
       {TextDisplay::kEscaped, true,
-       "poscompare: second.pos: NotReadableError: gone\\e[2J\n",
-       kLayoutItems + 1},
+       "poscompare: second.pos: NotReadableError: gone\\e[2J\n", kReportLines},
       {TextDisplay::kEscaped, false,
        "poscompare: second.pos: NotReadableError: gone\\e[2J\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.diagnostics);
-    MemorySource source{later.data(), 37, true, EIO};
+    MemorySource source{later.data(),
+                        start_of(later_position(), "Player 1") + 1, true, EIO};
     Capture out_capture;
     Capture diagnostics_capture;
     OutputStream out(out_capture.file(), "standard output", c.display);
@@ -267,7 +280,7 @@ TEST(RunComparison, SourceGivesItsOwnReason) {
     const std::vector<std::string> lines = split_lines(out_capture.text());
     EXPECT_EQ(lines.size(), c.report_lines);
     if (c.report_lines > 0) {
-      EXPECT_EQ(lines[19], "Player 1:\tCarol Ann\t\t-\n");
+      EXPECT_EQ(lines[line_of("Player 1")], "Player 1:\tCarol Ann\t\t-\n");
       EXPECT_EQ(lines[kLayoutItems], " 1  100  |   -   -\n");
     }
     EXPECT_EQ(diagnostics_capture.text(), c.diagnostics);
@@ -311,10 +324,10 @@ TEST(RunComparison, TextsEscapedForATerminal) {
         with_texts(opening_position(), c.stored, "Bob", c.stored));
     const Report report = run_report(bytes, bytes, TextDisplay::kEscaped);
     const std::vector<std::string> lines = split_lines(report.out);
-    ASSERT_EQ(lines.size(), 53u);
+    ASSERT_EQ(lines.size(), kReportLines);
     const std::string line = c.shown + "\t\t" + c.shown + "\n";
-    EXPECT_EQ(lines[19], "Player 1:\t" + line);
-    EXPECT_EQ(lines[24], "Last move:\t" + line);
+    EXPECT_EQ(lines[line_of("Player 1")], "Player 1:\t" + line);
+    EXPECT_EQ(lines[line_of("Last move")], "Last move:\t" + line);
     EXPECT_EQ(report.status, kExitComplete);
   }
 }
@@ -329,10 +342,11 @@ TEST(RunComparison, LongestEscapedTextsStayWhole) {
                  std::string(255, '\xff'), std::string(255, '\xff')));
   const Report report = run_report(bytes, bytes, TextDisplay::kEscaped);
   const std::vector<std::string> lines = split_lines(report.out);
-  ASSERT_EQ(lines.size(), 53u);
-  EXPECT_EQ(lines[19], "Player 1:\t" + shown + "\t\t" + shown + "\n");
-  EXPECT_EQ(lines[20], "Player 2:\t" + shown + "\t\t" + shown + "\n");
-  EXPECT_EQ(lines[24], "Last move:\t" + shown + "\t\t" + shown + "\n");
+  ASSERT_EQ(lines.size(), kReportLines);
+  for (const char* label : {"Player 1", "Player 2", "Last move"}) {
+    EXPECT_EQ(lines[line_of(label)],
+              std::string(label) + ":\t" + shown + "\t\t" + shown + "\n");
+  }
 }
 
 // File names in the header and in messages are escaped like texts, and only
@@ -369,14 +383,14 @@ TEST(RunComparison, FileCutAtEveryLength) {
   ASSERT_EQ(ends.back(), bytes.size());
   const std::vector<std::string> complete =
       split_lines(run_report(bytes, bytes).out);
-  ASSERT_EQ(complete.size(), 53u);
+  ASSERT_EQ(complete.size(), kReportLines);
 
   // Line 0 is the header; line 1 + N shows item N.
   for (std::size_t length = 0; length <= bytes.size(); ++length) {
     SCOPED_TRACE("cut at " + std::to_string(length));
     const Report report = run_report(bytes, cut(bytes, length));
     const std::vector<std::string> lines = split_lines(report.out);
-    ASSERT_EQ(lines.size(), 53u);
+    ASSERT_EQ(lines.size(), kReportLines);
     EXPECT_EQ(lines[0], complete[0]);
     std::size_t first_missing = ends.size();
     for (std::size_t item = 0; item < ends.size(); ++item) {
@@ -384,7 +398,7 @@ TEST(RunComparison, FileCutAtEveryLength) {
       if (!whole && first_missing == ends.size()) first_missing = item;
       const std::string& full = complete[item + 1];
       EXPECT_EQ(lines[item + 1],
-                whole ? full : with_second_missing(full, item >= 26))
+                whole ? full : with_second_missing(full, item >= kFieldCount))
           << "item " << item;
     }
     if (length == bytes.size()) {
@@ -437,7 +451,8 @@ TEST(RunComparison, RowsGoToASecondRendererAsShown) {
   const std::string opening = encode_position(opening_position());
   // The second file lacks its last three board points and a byte of the
   // one before them.
-  const std::string cut_later = cut(later, later.size() - 3 * 4 - 1);
+  const std::string cut_later =
+      cut(later, later.size() - 3 * kBoardPointBytes - 1);
   Capture out_capture;
   Capture diagnostics_capture;
   OutputStream out(out_capture.file(), "standard output",

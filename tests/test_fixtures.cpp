@@ -39,18 +39,18 @@ std::FILE* scratch_file() {
   std::abort();
 }
 
-int field_of(const char* label) {
-  for (int field = 0; field < kFieldCount; ++field)
-    if (std::string(kFieldLayout[field].label) == label) return field;
-  layout_mismatch(std::string("no field is labelled \"") + label + "\"");
-}
-
 void append_counted_text(std::string& bytes, const std::string& text) {
   bytes.push_back(static_cast<char>(text.size()));
   bytes += text;
 }
 
 }  // namespace
+
+int field_of(const char* label) {
+  for (int field = 0; field < kFieldCount; ++field)
+    if (std::string(kFieldLayout[field].label) == label) return field;
+  layout_mismatch(std::string("no field is labelled \"") + label + "\"");
+}
 
 std::string& counted_text(PositionFixture& position, const char* label) {
   return position.texts[static_cast<std::size_t>(field_of(label))];
@@ -209,6 +209,11 @@ std::vector<std::size_t> item_ends(const PositionFixture& position) {
     ends.push_back(end);
   }
   return ends;
+}
+
+std::size_t item_start(const PositionFixture& position, int index) {
+  return index == 0 ? 0
+                    : item_ends(position)[static_cast<std::size_t>(index - 1)];
 }
 
 std::FILE* stream_of(const std::string& bytes) {

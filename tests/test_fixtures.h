@@ -23,6 +23,8 @@ struct PositionFixture {
   std::array<std::array<int, 2>, kBoardPoints> board{};
 };
 
+// The index in kFieldLayout of the first field with `label`.
+int field_of(const char* label);
 // The first field with `label`.
 std::string& counted_text(PositionFixture& position, const char* label);
 // Every short field, in file order.
@@ -59,6 +61,12 @@ bool named_position(const std::string& name, PositionFixture& position);
 std::string encode_position(const PositionFixture& position);
 // Where each item of the layout ends in encode_position(position).
 std::vector<std::size_t> item_ends(const PositionFixture& position);
+// Where item `index` of the layout starts there.
+std::size_t item_start(const PositionFixture& position, int index);
+
+// The report: a header, then a line for each item of the layout, item N on
+// line 1 + N.
+constexpr std::size_t kReportLines = kLayoutItems + 1;
 void append_short_field(std::string& bytes, int stored);
 
 // A stream that reads exactly `bytes`, then ends.

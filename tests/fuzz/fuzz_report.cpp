@@ -51,7 +51,7 @@ std::FILE* memory_output(char** text, std::size_t* size) {
   return file;
 }
 
-// Whatever the texts hold, the report ends in the 26 board rows.
+// Whatever the texts hold, the report ends in a row for each board point.
 void check_board_rows(std::string_view report) {
   std::size_t rows = 0;
   for (std::size_t end = report.size(); rows < kBoardPoints && end > 0;
