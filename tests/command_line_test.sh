@@ -359,12 +359,7 @@ fi
 
 # Bytes that a text stream would change are data: CR LF as Version, 0x1A
 # (an old end-of-file mark) as Use caution, all three inside Player 1.
-{
-  printf '\r\n\032\000'
-  tail -c +5 "$opening" | head -c 32
-  printf '\007A\r\nB\032C\n'
-  tail -c +43 "$opening"
-} >"$tmp/control.pos"
+"$write_fixture" control-bytes >"$tmp/control.pos"
 cp "$later" "$tmp/later.pos"
 expect_golden "CR, LF and 0x1A in a file" 0 "$golden/control_bytes.out" '' \
   bash -c 'cd "$0" && exec "$1" control.pos later.pos' "$tmp" "$poscompare"
@@ -386,13 +381,17 @@ for name in 'Zoë.pos' '局面.pos'; do
     bash -c 'cd "$0" && exec "$1" later.pos "$2"' "$tmp/names" "$poscompare" "none-$name"
 done
 
+# The report's lines, the board's rows last, as the examples' golden has them.
+report_lines=$(($(wc -l <"$golden/examples.out")))
+board_rows=$(($(grep -c '|' "$golden/examples.out")))
+
 # A file of zeros is a complete position of zeros; the program stops at the
 # end of the board of an endless file.
 expect_golden "endless devices" 0 "$golden/zeros.out" '' "$poscompare" /dev/zero /dev/zero
 "$poscompare" /dev/zero /dev/urandom >"$tmp/out" 2>"$tmp/err"
 status=$?
 # Random texts may hold line feeds, so count board rows, not lines.
-if [[ $status != 0 || -s $tmp/err || $(tail -n 26 "$tmp/out" | grep -c '|') != 26 ]]; then
+if [[ $status != 0 || -s $tmp/err || $(tail -n "$board_rows" "$tmp/out" | grep -c '|') != "$board_rows" ]]; then
   fail "/dev/zero and /dev/urandom" "status $status: $(head -3 "$tmp/out")"
 else
   passed=$((passed + 1))
@@ -400,11 +399,11 @@ fi
 
 # Same file twice: the two columns of every line agree.
 "$poscompare" "$later" "$later" | lf_text >"$tmp/out"
-if awk 'NR > 1 && NR <= 27 {
+if awk -v fields_end=$((report_lines - board_rows)) 'NR > 1 && NR <= fields_end {
       sub(/^[^:]*:\t+/, ""); split($0, value, "\t\t"); if (value[1] != value[2]) bad = 1
     }
-    NR > 27 { split($0, half, "|"); if (half[1] != substr(half[2], 3) "  ") bad = 1 }
-    END { exit bad }' "$tmp/out" && [[ $(wc -l <"$tmp/out") == 53 ]]; then
+    NR > fields_end { split($0, half, "|"); if (half[1] != substr(half[2], 3) "  ") bad = 1 }
+    END { exit bad }' "$tmp/out" && (($(wc -l <"$tmp/out") == report_lines)); then
   passed=$((passed + 1))
 else
   fail "same file twice" "the columns differ"
@@ -442,12 +441,11 @@ done
 # Messages follow the report, wherever the two streams go: into one file,
 # the report comes first; to a standard error whose reader is gone, the
 # report is written whole before SIGPIPE ends the program.
-head -c 60 "$later" >"$tmp/cut.pos"
-expect_golden "cut file" 1 "$golden/cut.out" \
-  'poscompare: cut.pos: ends after 60 bytes, in "Last move"'$'\n' \
+"$write_fixture" later "Last move" >"$tmp/cut.pos"
+cut_message="poscompare: cut.pos: ends after $(($(wc -c <"$tmp/cut.pos"))) bytes, in \"Last move\""$'\n'
+expect_golden "cut file" 1 "$golden/cut.out" "$cut_message" \
   bash -c 'cd "$0" && exec "$1" later.pos cut.pos' "$tmp" "$poscompare"
-{ cat "$golden/cut.out"; printf 'poscompare: cut.pos: ends after 60 bytes, in "Last move"\n'; } \
-  >"$tmp/report_then_message"
+{ cat "$golden/cut.out"; printf %s "$cut_message"; } >"$tmp/report_then_message"
 expect "message after the report" 1 "$tmp/report_then_message" '' \
   bash -c 'cd "$0" && exec "$1" later.pos cut.pos 2>&1' "$tmp" "$poscompare"
 # Windows has no SIGPIPE: there the report is whole, the message has

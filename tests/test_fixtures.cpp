@@ -168,6 +168,12 @@ bool named_position(const std::string& name, PositionFixture& position) {
               "31m\x9b\t\n\\");
   } else if (name == "empty-text") {
     counted_text(position, "Player 1") = "";
+  } else if (name == "control-bytes") {
+    position.stored[static_cast<std::size_t>(field_of("Version"))] = 0x0a0d;
+    position.stored[static_cast<std::size_t>(field_of("Use caution"))] = 0x1a;
+    counted_text(position, "Player 1") =
+        "A\r\nB\x1a"
+        "C\n";
   } else if (name != "opening" && name != "later") {
     return false;
   }

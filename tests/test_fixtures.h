@@ -55,6 +55,9 @@ PositionFixture later_position();
 //                       terminal: markup, escape sequences, bidi controls,
 //                       a C1 control, a byte that is not UTF-8
 //   empty-text          opening with an empty Player 1
+//   control-bytes       opening with the bytes a text stream would change:
+//                       CR LF as Version, 0x1A (an old end-of-file mark) as
+//                       Use caution, all three inside Player 1
 // Returns false for any other name.
 bool named_position(const std::string& name, PositionFixture& position);
 

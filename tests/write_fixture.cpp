@@ -1,8 +1,9 @@
 // Writes one of the test suite's position files to standard output, for the
 // tests that run the program itself.
 //
-// usage: write_fixture NAME
-// where NAME is one of those that named_position knows.
+// usage: write_fixture NAME [LABEL]
+// where NAME is one of those that named_position knows; with a LABEL, the
+// file ends one byte into the first field of that label.
 #include <cstdio>
 #include <string>
 
@@ -15,11 +16,12 @@
 
 int main(int argc, char** argv) {
   PositionFixture position;
-  if (argc != 2 || !named_position(argv[1], position)) {
-    std::fprintf(stderr, "usage: write_fixture NAME\n");
+  if (argc < 2 || argc > 3 || !named_position(argv[1], position)) {
+    std::fprintf(stderr, "usage: write_fixture NAME [LABEL]\n");
     return 2;
   }
-  const std::string bytes = encode_position(position);
+  std::string bytes = encode_position(position);
+  if (argc == 3) bytes.resize(item_start(position, field_of(argv[2])) + 1);
 #ifdef _WIN32
   // A position file, not text: no LF becomes CR LF.
   _setmode(_fileno(stdout), _O_BINARY);
