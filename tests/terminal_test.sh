@@ -119,7 +119,7 @@ escaped LC_ALL=é LANG=C.UTF-8
 escaped LC_CTYPE=UTF-16
 CASES
 # A pipe shows every byte as stored, whatever the locale.
-LC_ALL=C "$poscompare" Zoë.pos later.pos | sed -n 20p >pipe.out
+LC_ALL=C "$poscompare" Zoë.pos later.pos | grep -a '^Player 1:' >pipe.out
 if [[ $(cat pipe.out) != "$as_stored" ]]; then
   echo "FAIL: a text through a pipe in the C locale is not as stored:"
   od -c pipe.out
