@@ -28,5 +28,6 @@ configure build-web-native
 cmake --build build-web-native -j "$(nproc)" --target poscompare write_fixture
 bash .ci/npm.sh
 POSCOMPARE=$root/build-web-native/poscompare POSCOMPARE_PAGE=$root/$page POSCOMPARE_ALL_ENGINES=1 \
-  POSCOMPARE_WRITE_FIXTURE=$root/build-web-native/tests/write_fixture node --test tests/web/chromium_test.mjs tests/web/firefox_test.mjs tests/web/webkit_test.mjs
+  POSCOMPARE_WRITE_FIXTURE=$root/build-web-native/tests/write_fixture node --test tests/web/verdict_test.mjs \
+  tests/web/chromium_test.mjs tests/web/firefox_test.mjs tests/web/webkit_test.mjs
 echo "web: done in ${SECONDS}s"

@@ -3,6 +3,7 @@
 // did; it has the files read (files.js), hands them to the model once the
 // model is there, and the model's result to the view.
 /* exported makeController -- page.js calls it, in the one script web/inline.mjs joins */
+/* global verdictOf -- from verdict.js, in the same script */
 function makeController(view, files) {
   const chosen = [null, null];  // a files.choice() for each picker
   let model = null;
@@ -34,11 +35,12 @@ function makeController(view, files) {
       view.showLoadFailure(error);
       return;
     }
-    // What is known of each file (files.js decides), with the browser's
-    // reason as the program shows it and how many bytes arrived.
+    // What is known of each file (files.js), with the browser's reason as
+    // the program shows it and how many bytes arrived: the verdict
+    // (verdict.js) says what follows.
     const known = read.map(({known, reason, bytes}) =>
       ({known, reason: reason === null ? null : model.shown(reason), size: bytes.length}));
-    view.showResult(result, known);
+    view.showResult(result, verdictOf(result, known));
   }
 
   // The picker a single file dropped at `place` goes to: the one it is on;

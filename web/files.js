@@ -1,32 +1,36 @@
 // The page's reading of files, through the browser's File API: what the
 // browser said of a file when it was chosen, its bytes as the command line
-// would read them, and the one judgement of what the page knows of each
-// file once it is read. Nothing here touches the page.
-/* exported makeFiles, kKnown -- page.js calls makeFiles, view.js reads kKnown, in the one script web/inline.mjs joins */
+// would read them, and what the page knows of each file once it is read
+// (verdict.js says what follows from it). Nothing here touches the page.
+/* exported makeFiles, kKnown -- page.js calls makeFiles, verdict.js reads kKnown, in the one script web/inline.mjs joins */
 
 // What the page knows of a file once the browser has read it, as read()
 // says (`known`):
 //   whole      read to its end (or as far as any report goes): the report
 //              is the command line's for it
-//   system     the browser says what the system would (no such file, a
-//              folder), in the system's words: the command line's outcome
-//   no bytes   the browser gave no bytes: empty, or a device, a system file
-//              or a pipe, which only the command line can tell apart
+//   system     dropped, and the browser says it is a folder: "Is a
+//              directory", as the command line says
+//   no bytes   the browser gave no bytes: empty, or a folder, a device, a
+//              system file or a pipe, which only the command line can tell
+//              apart
 //   refused    the browser stopped reading it, with its reason: what the
 //              command line would give is not known
 //   changed    refused: it changed after it was chosen
-//   changed or removed  refused: it changed, or was removed, since
+//   changed or removed  refused: it changed, or was removed (a folder put
+//              in its place, say), since
+//   refused when empty  of no bytes when chosen, then refused: changed or
+//              removed since, or a folder, a device, a system file or a
+//              pipe that the browser will not read
 const kKnown = Object.freeze({
   whole: 'whole', system: 'system', noBytes: 'no bytes', refused: 'refused', changed: 'changed',
-  changedOrRemoved: 'changed or removed',
+  changedOrRemoved: 'changed or removed', refusedEmpty: 'refused when empty',
 });
 
 function makeFiles() {
   const kChanged = 'changed after it was chosen; choose it again';
   const kRemovedOrChanged = 'removed or changed after it was chosen; choose it again';
   // The system's own words, as the command line gives them on Linux, for
-  // what the page stands in for the system on.
-  const kNoSuchFile = 'No such file or directory';
+  // a folder that the browser says is one.
   const kIsADirectory = 'Is a directory';
   // A read that gives nothing for this long is said to be waited on.
   const kWaitMs = 3000;
@@ -34,19 +38,18 @@ function makeFiles() {
   // Why the browser no longer reads a file chosen as `chosen`, or null
   // when it does read it (the failure was its stream's own): a stream's
   // failure says only "network error" or the like, a read of a byte says
-  // what the browser knows. A file it says is gone is gone for the command
-  // line too, in the system's words; where it knows only that the file is
-  // not as chosen, or cannot tell, the page says so.
+  // what the browser knows. One it cannot find may have been removed or
+  // have become a folder (Chromium says the same of both), which the
+  // command line tells apart: the page says only that it changed.
   async function refusal({file, lastModified}) {
     try {
       await file.slice(0, 1).arrayBuffer();
       return null;
     } catch (error) {
-      const changedOrRemoved = {known: kKnown.changedOrRemoved, reason: kRemovedOrChanged};
-      if (file.lastModified !== lastModified) return changedOrRemoved;
-      if (error?.name === 'NotReadableError') return {known: kKnown.changed, reason: kChanged};
-      if (error?.name === 'NotFoundError') return {known: kKnown.system, reason: kNoSuchFile};
-      return changedOrRemoved;
+      if (file.lastModified === lastModified && error?.name === 'NotReadableError') {
+        return {known: kKnown.changed, reason: kChanged};
+      }
+      return {known: kKnown.changedOrRemoved, reason: kRemovedOrChanged};
     }
   }
 
@@ -104,19 +107,20 @@ function makeFiles() {
         reader.cancel().catch(() => {});
         return read(bytes());
       } catch (error) {
-        // A file of no bytes when chosen (a system file, a device) that no
-        // read gets a byte of either has given all the browser has.
-        if (size === 0 && chosenFile.size === 0) return read(bytes());
+        // A file of no bytes when chosen fails when it was written or
+        // removed since, and a folder, a device, a system file or a pipe
+        // fails in some engines: only a changed date tells, where the
+        // engine looks again.
+        if (size === 0 && chosenFile.size === 0) {
+          if (chosenFile.file.lastModified !== chosenFile.lastModified) {
+            return read(new Uint8Array(0), kRemovedOrChanged, false, kKnown.changedOrRemoved);
+          }
+          return read(new Uint8Array(0), kRemovedOrChanged, false, kKnown.refusedEmpty);
+        }
         const refused = await refusal(chosenFile);
         if (refused === null) {
           const reason = (error && (error.message || error.name)) || 'read error';
           return read(bytes(), reason, size > 0, kKnown.refused);
-        }
-        // Gone before its first byte, it is gone for the command line too;
-        // after some, the command line would read on from the file it has
-        // open.
-        if (refused.known === kKnown.system) {
-          return read(bytes(), refused.reason, size > 0, size > 0 ? kKnown.refused : kKnown.system);
         }
         // A file that changed gives no report, of what came before or after.
         return read(new Uint8Array(0), refused.reason, false, refused.known);

@@ -5,7 +5,6 @@
 // program escaped it for a terminal. How the table shows its values (a
 // missing one, a number) is decided here and in page.css alone.
 /* exported makeView -- page.js calls it, in the one script web/inline.mjs joins */
-/* global kKnown -- from files.js, in the same script */
 function makeView(document) {
   const $ = (id) => document.getElementById(id);
   const inputs = [$('first'), $('second')];
@@ -79,7 +78,7 @@ function makeView(document) {
     board.replaceChildren(board.rows[0], board.rows[1]);
   }
 
-  function setDownload(bytes) {
+  function setDownload(bytes, name = null) {
     const link = $('download');
     if (downloadUrl !== null) URL.revokeObjectURL(downloadUrl);
     downloadUrl = null;
@@ -90,6 +89,7 @@ function makeView(document) {
     }
     downloadUrl = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
     link.setAttribute('href', downloadUrl);
+    link.setAttribute('download', name);
   }
 
   // The status line, and the exit status it states (`data-status`): null
@@ -111,6 +111,7 @@ function makeView(document) {
     clearRows();
     $('result').hidden = true;
     setDownload(null);
+    say($('command-line'), []);
   }
 
   // The command line's messages, what they hold true for, and the page's
@@ -123,46 +124,6 @@ function makeView(document) {
     const shown = messages !== '' || note.length > 0;
     $('warning-label').textContent = shown ? 'Warning' : '';
     $('trouble').classList.toggle('shown', shown);
-  }
-
-  // What the command line gives, after the page's own words, and marked
-  // as such.
-  const commandLine = (status) => ` For the command line: the same, with exit status ${status} ` +
-      `(${status === 0 ? 'all went well' : 'trouble'}).`;
-
-  // How far each file was read, in words, for a result that is the
-  // command line's; its exit status after that.
-  function outcomeParts(status, names, outcomes) {
-    const said = outcomes.map((outcome, file) => ({
-      'ended': [{name: names[file]}, ' ends early, so the report stops there: the message below says where.'],
-      'failed': [{name: names[file]}, ' could not be read to its end: the message below says why.'],
-      'not opened': [{name: names[file]}, ' could not be opened: the message below says why.'],
-    })[outcome]).filter((parts) => parts !== undefined);
-    if (said.length === 0) {
-      said.push([status === 0 ? 'Both files were read to the end: the report is complete.' :
-                                'The report could not be made whole: the message below says why.']);
-    }
-    return [...said.flatMap((parts, at) => (at === 0 ? parts : [' ', ...parts])), commandLine(status)];
-  }
-
-  // Why the browser did not hand over a file whole (a file.read()'s
-  // `known` and `reason`, `size` bytes in), in words.
-  function unreadParts(name, {known, reason, size}) {
-    switch (known) {
-      case kKnown.changed:
-        return ['The browser would not read ', {name}, ': it changed after it was chosen. Choose it again.'];
-      case kKnown.changedOrRemoved:
-        return ['The browser would not read ', {name}, ': it changed, or was removed, after it was chosen. ' +
-                'Choose it again.'];
-      case kKnown.refused:
-        return ['The browser stopped reading ', {name},
-                size === 0 ? ' before its first byte' : ` after ${size} byte${size === 1 ? '' : 's'}`,
-                `, saying “${reason}”.`];
-      case kKnown.noBytes:
-        return ['The browser gave no bytes of ', {name}, '.'];
-      default:
-        return [];
-    }
   }
 
   // The table from the report's rows: the two names, then a row for each
@@ -232,50 +193,18 @@ function makeView(document) {
       }[missing]);
     },
 
-    // A comparison's result, as the model gives it, and what is known of
-    // each file: a files.read()'s `known`, its `reason` as the program
-    // shows it, and the `size` of the bytes that arrived.
-    showResult({status, asStored, messages, names, outcomes, rows}, known) {
+    // A comparison's result, as the model gives it, and the verdict on it
+    // (verdict.js): its table, its sentences, and the report to save.
+    showResult({asStored, names, rows}, verdict) {
       if (rows.length === 0) {
         clearReport();
       } else {
         showRows(names, rows);
       }
-      const is = (...states) => [0, 1].filter((file) => states.includes(known[file].known));
-      const refusals = [kKnown.refused, kKnown.changed, kKnown.changedOrRemoved];
-      const unread = is(...refusals);
-      if (unread.length > 0) {
-        // Of a file the browser would not read, nothing is known of what
-        // the command line says: no status, no message, nothing to save.
-        setDownload(null);
-        const parts = is(...refusals, kKnown.noBytes)
-            .flatMap((file, at) => [...(at === 0 ? [] : [' ']), ...unreadParts(names[file], known[file])]);
-        if (rows.length > 0) parts.push(' The report below shows what the browser gave.');
-        showTrouble('', [], ['Only the command line can tell what poscompare gives for ',
-                             ...listed(unread.map((file) => names[file])), '.']);
-        showStatus('none', parts);
-        return;
-      }
-      const empty = is(kKnown.noBytes);
-      if (empty.length === 0) {
-        // The command line's own result: its report can be saved.
-        setDownload(rows.length > 0 ? asStored : null);
-        showTrouble(messages);
-        showStatus(status, outcomeParts(status, names, outcomes));
-        return;
-      }
-      // What the command line gives for a file the browser gave no bytes
-      // of is known only if that file is really empty: said so, and
-      // nothing saved that the command line may not write.
-      setDownload(null);
-      const them = listed(empty.map((file) => names[file]));
-      const [itIs, it, holds, emptyFiles] = empty.length === 1 ? ['it is', 'it', 'holds', 'an empty file'] :
-          ['they are', 'they', 'hold', 'empty files'];
-      showTrouble(messages, ['If ', ...them, ` ${empty.length === 1 ? 'is' : 'are'} really empty, the command line says:`],
-                  [`If ${itIs} a device, a system file, a pipe or a file removed since it was chosen, only the command ` +
-                   `line can tell what ${it} ${holds}.`]);
-      showStatus(status, ['The browser gave no bytes of ', ...them, `, so the report below is that of ${emptyFiles}. ` +
-                          `For the command line: if ${itIs} really empty, the same, with exit status ${status}.`]);
+      setDownload(verdict.save === null ? null : asStored, verdict.save?.name);
+      showTrouble(verdict.messages, verdict.messagesLead, verdict.causes);
+      showStatus(verdict.status ?? 'none', verdict.sentences.flatMap((parts, at) => (at === 0 ? parts : [' ', ...parts])));
+      say($('command-line'), verdict.commandLine ?? []);
     },
 
     // The files, by name as the program shows it, whose reads have given

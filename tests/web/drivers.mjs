@@ -23,7 +23,8 @@
 //   click(sel), press(key)  a mouse click; a key ('Tab', 'Enter', 'Space')
 //                       pressed on the focused element
 //   setWindow(w, h)     the page's viewport size, as near as the engine can
-//   download(trigger)   runs trigger() and gives the bytes it saved
+//   download(trigger)   runs trigger() and gives the bytes it saved;
+//                       savedName, then, the name it saved them under
 //   problems()          errors the page logged or threw since open()
 //   requests()          the URLs it requested, or null where the engine
 //                       cannot tell
@@ -148,6 +149,7 @@ class Driver {
         await sleep(20);
         if (statSync(file).size === size) {
           const bytes = readFileSync(file);
+          this.savedName = done[0];
           rmSync(file, {force: true});
           return bytes;
         }
@@ -228,6 +230,7 @@ class ChromiumDriver extends Driver {
   }
   async download(trigger) {
     const [saved] = await Promise.all([this.page.waitForEvent('download'), trigger()]);
+    this.savedName = saved.suggestedFilename();
     return readFileSync(await saved.path());
   }
   requests() {

@@ -26,6 +26,7 @@ import {after, before, describe, test} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {browserOf, launch} from './drivers.mjs';
+import {kKnown, statusText, textOf, verdictOf} from './verdict.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -89,35 +90,65 @@ function valuesOfPlainReport(report) {
   return {names: [firstName, secondName], rows};
 }
 
-// What each engine gives the page, as README's page section and the
-// manual's NOTES say, file by file: 'read' (its bytes, as the command line
-// reads them), 'no bytes', 'waits' (a read that never ends), 'refused' (the
-// browser will not read it: the page states no command-line outcome),
-// 'missing' (no such file, in the system's words), 'a folder' (said to be
+// What each engine gives the page, as the manual's NOTES say, file by
+// file: 'read' (its bytes, as the command line reads them), 'no bytes',
+// 'waits' (a read that never ends), 'refused' (the browser will not read
+// it: the page states no command-line outcome), 'a folder' (said to be
 // one: "Is a directory", as the command line says); null where no driver
 // can choose or drop it.
 const kEngineRows = {
-  'a device, /dev/zero': {chromium: 'no bytes', firefox: 'read', webkit: 'no bytes'},
-  'a system file, /proc/version': {chromium: 'no bytes', firefox: 'no bytes', webkit: 'no bytes'},
-  'a pipe no program writes to': {chromium: 'no bytes', firefox: 'waits', webkit: 'no bytes'},
-  'a pipe a program writes a file into': {chromium: 'no bytes', firefox: 'read', webkit: 'no bytes'},
-  'a folder in a picker': {chromium: null, firefox: null, webkit: 'no bytes'},
+  'a device, /dev/zero': {chromium: 'no bytes', firefox: 'read', webkit: 'refused'},
+  'a system file, /proc/version': {chromium: 'no bytes', firefox: 'refused', webkit: 'no bytes'},
+  'a pipe no program writes to': {chromium: 'no bytes', firefox: 'waits', webkit: 'refused'},
+  'a pipe a program writes a file into': {chromium: 'no bytes', firefox: 'read', webkit: 'refused'},
+  'a folder in a picker': {chromium: null, firefox: null, webkit: 'refused'},
   'a folder dropped on the page': {chromium: 'a folder', firefox: null, webkit: null},
   'a file changed after it was chosen': {chromium: 'refused', firefox: 'read', webkit: 'refused'},
-  'a file removed after it was chosen': {chromium: 'missing', firefox: 'refused', webkit: 'refused'},
+  'a file empty when chosen, written after': {chromium: 'refused', firefox: 'read', webkit: 'refused'},
 };
 const engineGives = (row, engine) => kEngineRows[row][engine];
 
-// The status line for a result the command line would give, after the
-// page's own words.
-const commandLine = (status) =>
-  ` For the command line: the same, with exit status ${status} (${status === 0 ? 'all went well' : 'trouble'}).`;
-const noBytesStatus = (name, status = 1) => `The browser gave no bytes of ${name}, so the report below is that ` +
-    `of an empty file. For the command line: if it is really empty, the same, with exit status ${status}.`;
-const kNoBytesNote = 'If it is a device, a system file, a pipe or a file removed since it was chosen, only the ' +
-    'command line can tell what it holds.';
-// The status line for a file the browser would not read since it changed.
-const kChangedStatus = /^The browser would not read (.*): it changed(, or was removed,)? after it was chosen\. Choose it again\.$/;
+// What the page should say, as the verdict (web/verdict.js) words it, of
+// two files by their names as shown: what the browser gave of each
+// (`known`: a state of files.js, `size` bytes and the browser's `reason`,
+// both as read) and, for what it gave, the command line's result `native`
+// with each file's `outcomes` (as the program's result names them).
+function expectedSay(names, known, {native = null, outcomes = ['reading', 'reading']} = {}) {
+  const rows = native === null ? [] : valuesOfPlainReport(native.stdout).rows.map((cells) => {
+    const missing = (cell) => ({missing: cell === '-'});
+    return cells.length === 3 ? {kind: 'short field', label: cells[0], values: [missing(cells[1]), missing(cells[2])]} :
+        {kind: 'board point', point: Number(cells[0]), values: [missing(cells[1]), missing(cells[3])]};
+  });
+  const verdict = verdictOf({names, outcomes, rows, status: native?.status ?? 1, messages: native?.stderr ?? ''},
+                            known.map((file) => ({reason: null, size: 0, ...file})));
+  return {
+    status: verdict.status === null ? 'none' : String(verdict.status),
+    statusText: statusText(verdict),
+    commandLine: textOf(verdict.commandLine ?? []),
+    note: textOf(verdict.causes),
+    lead: textOf(verdict.messagesLead),
+    saved: verdict.save?.name ?? null,
+  };
+}
+const whole = (size = 0) => ({known: kKnown.whole, size});
+// What the page says, in the terms of expectedSay().
+const said = (state) => ({
+  status: state.status, statusText: state.statusText, commandLine: state.commandLine, note: state.note,
+  lead: state.lead, saved: state.saveShown ? state.saveName : null,
+});
+// What it says of a file it would not read since it changed, or changed
+// or was removed, after it was chosen (or one of `states`): the engine
+// tells which.
+const refusedSay = (state, names, which, {other = whole(), states = [kKnown.changed, kKnown.changedOrRemoved]} = {}) => {
+  const says = states.map((known) => {
+    const files = [other, other];
+    files[which] = {known};
+    return expectedSay(names, files);
+  });
+  const now = said(state);
+  assert.ok(says.some((say) => JSON.stringify(say) === JSON.stringify(now)),
+            `${JSON.stringify(now)} is none of ${JSON.stringify(says)}`);
+};
 
 const kBidiControls = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
 // eslint-disable-next-line no-control-regex -- the control characters a shown text must not hold
@@ -139,10 +170,12 @@ function pageState() {
     messages: $('messages').textContent,
     status: $('status').dataset.status ?? null,
     statusText: $('status').textContent,
+    commandLine: $('command-line').textContent,
     // The file names in the page's own sentences, each set apart as one.
     namesSaid: [...document.querySelectorAll('#status .name, #messages-lead .name, #browser-note .name, caption .name')]
         .map((name) => name.textContent),
     saveShown: !$('save').hidden,
+    saveName: $('download').getAttribute('download'),
     tableShown: !$('result').hidden && $('result').getClientRects().length > 0,
     warning: $('trouble').classList.contains('shown') ? $('warning-label').textContent : null,
     lead: $('messages-lead').textContent,
@@ -331,10 +364,13 @@ export function pageSuite(engine) {
         t.diagnostic(`${engine} ${driver.version}`);
         const shownNow = await choose(examples.first, examples.second);
         assert.deepEqual(await download(), golden);
+        const say = expectedSay(['opening.pos', 'later.pos'], [whole(), whole()],
+                                {native: runNative(examples.first, examples.second)});
+        assert.equal(driver.savedName, say.saved);
         assert.deepEqual({names: shownNow.names, rows: shownNow.rows}, valuesOfPlainReport(golden));
         assert.equal(shownNow.status, '0');
         assert.equal(shownNow.messages, '');
-        assert.equal(shownNow.statusText, `Both files were read to the end: the report is complete.${commandLine(0)}`);
+        assert.deepEqual(said(shownNow), say);
         assert.deepEqual([shownNow.tableShown, shownNow.warning, shownNow.note], [true, null, '']);
         assert.equal(shownNow.caption, 'Report: opening.pos (first) and later.pos (second)');
         assert.deepEqual(shownNow.namesSaid, ['opening.pos', 'later.pos']);
@@ -577,8 +613,13 @@ export function pageSuite(engine) {
           for (let length = 0; length < examples[side].buffer.length; ++length) {
             const {shown: shownNow, native} = await cutAt(side, length, {saved: false});
             assert.equal(native.status, 1);
-            assert.equal(shownNow.statusText, length === 0 ? noBytesStatus('cut-0.pos') :
-                `cut-${length}.pos ends early, so the report stops there: the message below says where.${commandLine(1)}`);
+            const known = [whole(examples.first.buffer.length), whole(examples.second.buffer.length)];
+            const outcomes = ['reading', 'reading'];
+            const cut = side === 'first' ? 0 : 1;
+            known[cut] = length === 0 ? {known: kKnown.noBytes} : whole(length);
+            outcomes[cut] = 'ended';
+            const names = side === 'first' ? [`cut-${length}.pos`, 'later.pos'] : ['opening.pos', `cut-${length}.pos`];
+            assert.deepEqual(said(shownNow), expectedSay(names, known, {native, outcomes}));
             // Only the report of a file read whole is the command line's.
             assert.equal(shownNow.saveShown, length > 0);
             assert.equal(shownNow.warning, 'Warning');
@@ -737,34 +778,58 @@ ${page}`));
     });
 
     describe('a file that cannot be read', () => {
-      // What the page says of a file that was chosen and is gone now: as
-      // the command line, where the engine says it is gone; else that the
-      // browser would not read it, and no command-line outcome.
-      const assertGone = (state, name) => {
-        assert.deepEqual([state.rows, state.saveShown, state.tableShown, state.warning], [[], false, false, 'Warning']);
-        if (engineGives('a file removed after it was chosen', engine) === 'missing') {
-          const native = spawnSync(nativeProgram, [name, path.join(root, 'examples/later.pos')], {cwd: files});
-          assert.equal(native.stderr.toString(), `poscompare: ${name}: No such file or directory\n`);
-          assert.deepEqual([state.messages, state.status], [native.stderr.toString(), String(native.status)]);
-          assert.equal(state.statusText, `${name} could not be opened: the message below says why.${commandLine(1)}`);
-          assert.equal(state.note, '');
-        } else {
-          assert.deepEqual([state.messages, state.status, state.lead], ['', 'none', '']);
-          assert.match(state.statusText, kChangedStatus);
-          assert.equal(state.statusText.match(kChangedStatus)[1], name);
-          assert.equal(state.note, `Only the command line can tell what poscompare gives for ${name}.`);
-        }
-        assert.ok(state.namesSaid.includes(name));
+      // What the page says of a file that was chosen and is gone now, or
+      // another in its place: that the browser would not read it, and no
+      // command-line outcome, in every engine (Chromium says a removed file
+      // is not found, as it says of one a folder replaced).
+      const assertGone = (state, names) => {
+        assert.deepEqual([state.rows, state.saveShown, state.tableShown, state.messages], [[], false, false, '']);
+        refusedSay(state, names, 0);
+        assert.ok(state.namesSaid.includes(names[0]));
       };
 
-      testPage('one removed after it was read: as the command line, or that the browser would not read it', async () => {
-        await choose(examples.first, examples.second);
-        const file = onDisk({name: 'gone.pos', buffer: examples.first.buffer});
+      // Removed, or a folder put in its place, after it was read.
+      const gone = [
+        {what: 'removed', name: 'gone.pos', change: (file) => rmSync(file)},
+        {what: 'replaced by a folder', name: 'now-a-folder.pos', change: (file) => {
+          rmSync(file);
+          mkdirSync(file);
+        }},
+      ];
+      for (const {what, name, change} of gone) {
+        testPage(`one ${what} after it was read: that it changed or was removed, not the system's words`, async () => {
+          await choose(examples.first, examples.second);
+          const file = onDisk({name, buffer: examples.first.buffer});
+          await setFiles('#first', [file]);
+          await shown(name, 'later.pos');
+          change(file);
+          const second = `later-after-${name}`;
+          await setFiles('#second', [onDisk({...examples.second, name: second})]);
+          assertGone(await shown('First file', 'Second file'), [name, second]);
+        });
+      }
+
+      testPage('one empty when chosen and written after: its bytes as now, or that it changed', async (t) => {
+        const file = onDisk({name: 'empty-then.pos', buffer: Buffer.alloc(0)});
+        utimesSync(file, new Date(Date.UTC(2020, 0, 2)), new Date(Date.UTC(2020, 0, 2)));
         await setFiles('#first', [file]);
-        await shown('gone.pos', 'later.pos');
-        rmSync(file);
-        await setFiles('#second', [onDisk({...examples.second, name: 'later-again.pos'})]);
-        assertGone(await shown('First file', 'Second file'), 'gone.pos');
+        await setFiles('#second', [onDisk(examples.second)]);
+        await shown('empty-then.pos', 'later.pos');
+        writeFileSync(file, examples.first.buffer);
+        await setFiles('#second', [onDisk({...examples.second, name: 'later-written.pos'})]);
+        const state = await answered();
+        t.diagnostic(`${engine}: a file empty when chosen and written after gives ${JSON.stringify(state.statusText)}`);
+        if (engineGives('a file empty when chosen, written after', engine) === 'read') {
+          const native = runNative({name: 'empty-then.pos', buffer: examples.first.buffer},
+                                   {...examples.second, name: 'later-written.pos'});
+          assert.deepEqual([state.messages, state.status], [native.stderr, String(native.status)]);
+          assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
+        } else {
+          // WebKit sees that it changed; Chromium only that it fails now.
+          assert.deepEqual([state.messages, state.saveShown, state.rows], ['', false, []]);
+          refusedSay(state, ['empty-then.pos', 'later-written.pos'], 0,
+                     {states: [kKnown.changedOrRemoved, kKnown.refusedEmpty]});
+        }
       });
 
       testPage('one removed after it was chosen, before it was read: gone, not an empty file', async () => {
@@ -774,7 +839,7 @@ ${page}`));
         await driver.waitFor(() => document.getElementById('status').textContent === 'Choose the second file.');
         rmSync(file);
         await setFiles('#second', [onDisk(examples.second)]);
-        assertGone(await answered(), 'gone-unread.pos');
+        assertGone(await answered(), ['gone-unread.pos', 'later.pos']);
       });
 
       // Touched, or rewritten at the same size, after it was chosen: read
@@ -800,8 +865,7 @@ ${page}`));
             assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
           } else {
             assert.deepEqual([state.messages, state.status, state.saveShown, state.rows], ['', 'none', false, []]);
-            assert.equal(state.statusText.match(kChangedStatus)?.[1], 'touched.pos');
-            assert.doesNotMatch(state.statusText, /exit status/);
+            refusedSay(state, ['touched.pos', second.name], 0);
           }
         }
       });
@@ -838,13 +902,13 @@ ${page}`));
           } else {
             t.diagnostic(`${engine}: a file ${what} since it was chosen is refused`);
             assert.equal(engineGives('a file changed after it was chosen', engine), 'refused');
-            assert.equal(state.statusText.match(kChangedStatus)?.[1], 'rewritten.pos');
+            refusedSay(state, ['rewritten.pos', second.name], 0);
             assert.deepEqual([state.messages, state.status, state.saveShown, state.tableShown], ['', 'none', false, false]);
           }
         }
       });
 
-      testPage('a system file the browser gives as empty: the answer for no bytes, and a note that says so', async (t) => {
+      testPage('a system file the browser gives as empty: the answer for no bytes and a note, or that it refused it', async (t) => {
         const system = '/proc/version';
         if (!existsSync(system)) {
           t.skip(`${system} is not on this machine`);
@@ -853,17 +917,26 @@ ${page}`));
         // The command line reads it: not the answer for an empty file.
         const native = runNative({name: 'version', buffer: Buffer.alloc(0)}, examples.second);
         assert.equal(native.stderr, 'poscompare: version: ends after 0 bytes, before "Version"\n');
-        const whole = spawnSync(nativeProgram, [path.basename(system), path.join(root, 'examples/later.pos')],
-                                {cwd: path.dirname(system)});
-        assert.notEqual(whole.stderr.toString(), native.stderr);
+        const read = spawnSync(nativeProgram, [path.basename(system), path.join(root, 'examples/later.pos')],
+                               {cwd: path.dirname(system)});
+        assert.notEqual(read.stderr.toString(), native.stderr);
         await setFiles('#first', [system]);
         await setFiles('#second', [onDisk(examples.second)]);
-        const state = await shown('version', 'later.pos');
+        const state = await answered();
+        assert.equal(state.saveShown, false);
+        if (engineGives('a system file, /proc/version', engine) === 'refused') {
+          // Firefox fails its read as it fails one of a file removed.
+          t.diagnostic(`${engine}: ${system} is refused`);
+          assert.deepEqual([state.messages, state.rows], ['', []]);
+          assert.deepEqual(said(state), expectedSay(['version', 'later.pos'], [{known: kKnown.refusedEmpty}, whole()]));
+          return;
+        }
+        assert.deepEqual(state.names, ['version', 'later.pos']);
+        assert.equal(state.warning, 'Warning');
         assert.deepEqual([state.messages, state.status], [native.stderr, String(native.status)]);
         assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
-        assert.equal(state.note, kNoBytesNote);
-        assert.equal(state.warning, 'Warning');
-        assert.equal(state.saveShown, false);
+        assert.deepEqual(said(state), expectedSay(['version', 'later.pos'], [{known: kKnown.noBytes}, whole()],
+                                                  {native, outcomes: ['ended', 'reading']}));
         // A file read whole has no such note.
         assert.equal((await choose(examples.first, examples.second)).note, '');
       });
@@ -878,10 +951,11 @@ ${page}`));
           try {
             const shownNow = await choose(first, examples.second);
             const native = runNative({...first, buffer: first.buffer.subarray(0, at)}, examples.second);
-            assert.equal(shownNow.statusText, `The browser stopped reading failing.pos after ${at} byte${at === 1 ? '' : 's'}, ` +
-                         'saying \u201cThe file could not be read \\e[2J\u201d. The report below shows what the browser gave.');
-            assert.deepEqual([shownNow.messages, shownNow.status, shownNow.saveShown], ['', 'none', false]);
-            assert.equal(shownNow.note, 'Only the command line can tell what poscompare gives for failing.pos.');
+            assert.deepEqual(said(shownNow), expectedSay(
+                ['failing.pos', 'later.pos'],
+                [{known: kKnown.refused, size: at, reason: 'The file could not be read \\e[2J'}, whole()],
+                {native, outcomes: ['failed', 'reading']}));
+            assert.deepEqual([shownNow.messages, shownNow.status, shownNow.saveShown, shownNow.note], ['', 'none', false, '']);
             assert.deepEqual(shownNow.rows, valuesOfPlainReport(native.stdout).rows);
           } finally {
             await driver.evaluate(() => window.readsAsBefore());
@@ -909,6 +983,9 @@ ${page}`));
         const shownNow = await shown('folder', 'later.pos');
         assert.deepEqual([shownNow.messages, shownNow.status], [native.stderr, '1']);
         assert.deepEqual(shownNow.rows, valuesOfPlainReport(native.stdout).rows);
+        assert.deepEqual(said(shownNow), expectedSay(
+            ['folder', 'later.pos'], [{known: kKnown.system, reason: 'Is a directory'}, whole()],
+            {native, outcomes: ['failed', 'reading']}));
         assert.deepEqual(await download(), native.stdout);
         const folder = path.join(files, 'folder');
         mkdirSync(folder, {recursive: true});
@@ -933,12 +1010,14 @@ ${page}`));
           assert.equal(engineGives('a folder in a picker', engine), null);
           return;
         }
-        const picked = await shown('folder', 'later.pos');
-        // WebKit hands the page a folder as an empty file, which the page
-        // cannot tell from one.
+        const picked = await answered();
+        // WebKit hands the page a folder as a file of no bytes that it then
+        // will not read: the page names a folder among what it may be.
         t.diagnostic(`${engine}: a folder in the picker gives ${JSON.stringify(picked.statusText)}`);
-        assert.equal(engineGives('a folder in a picker', engine), 'no bytes');
-        assert.deepEqual([picked.statusText, picked.status, picked.saveShown], [noBytesStatus('folder'), '1', false]);
+        assert.equal(engineGives('a folder in a picker', engine), 'refused');
+        assert.deepEqual([picked.status, picked.saveShown, picked.messages], ['none', false, '']);
+        assert.deepEqual(said(picked), expectedSay(['folder', 'later.pos'], [{known: kKnown.refusedEmpty}, whole()]));
+        assert.match(picked.statusText, /\ba folder\b/);
       });
     });
 
@@ -1051,11 +1130,12 @@ ${page}`));
       });
 
       testPage('messages and notes are announced', async () => {
-        const live = await driver.evaluate(() => ['status', 'messages-lead', 'messages', 'note', 'browser-note'].map((id) => {
+        const ids = ['status', 'command-line', 'messages-lead', 'messages', 'note', 'browser-note'];
+        const live = await driver.evaluate((all) => all.map((id) => {
           const element = document.getElementById(id);
           return element.getAttribute('role') === 'status' || element.getAttribute('aria-live') === 'polite';
-        }));
-        assert.deepEqual(live, [true, true, true, true, true]);
+        }), ids);
+        assert.deepEqual(live, ids.map(() => true));
       });
     });
 
@@ -1129,11 +1209,16 @@ ${page}`));
                const name = path.basename(system);
                await setFiles('#first', [system]);
                await setFiles('#second', [onDisk(examples.second)]);
-               const state = await shown(name, 'later.pos');
-               const read = state.rows.length > 0 && state.rows[0][1] !== '-';
-               t.diagnostic(`${engine}: ${system} ${read ? 'is read' : 'gives no bytes'}`);
-               assert.equal(read ? 'read' : 'no bytes', engineGives(row, engine));
-               if (read) {
+               const state = await answered();
+               const gives = state.rows.length === 0 ? 'refused' : state.rows[0][1] !== '-' ? 'read' : 'no bytes';
+               t.diagnostic(`${engine}: ${system} gives ${gives}`);
+               assert.equal(gives, engineGives(row, engine));
+               if (gives === 'refused') {
+                 assert.deepEqual(said(state), expectedSay([name, 'later.pos'], [{known: kKnown.refusedEmpty}, whole()]));
+                 return;
+               }
+               assert.deepEqual(state.names, [name, 'later.pos']);
+               if (gives === 'read') {
                  // As the command line reads it, saved as it writes it.
                  const native = runNative({name, buffer: firstBytes(system)}, examples.second);
                  assert.deepEqual([state.messages, state.status, state.lead], [native.stderr, String(native.status), '']);
@@ -1148,11 +1233,10 @@ ${page}`));
                assert.equal(empty.status, 1);
                assert.deepEqual([state.messages, state.status], [empty.stderr, '1']);
                assert.deepEqual(state.rows, valuesOfPlainReport(empty.stdout).rows);
-               assert.equal(state.statusText, noBytesStatus(name));
-               assert.equal(state.lead, `If ${name} is really empty, the command line says:`);
-               assert.equal(state.note, kNoBytesNote);
+               assert.deepEqual(said(state), expectedSay([name, 'later.pos'], [{known: kKnown.noBytes}, whole()],
+                                                         {native: empty, outcomes: ['ended', 'reading']}));
                assert.deepEqual([state.warning, state.saveShown], ['Warning', false]);
-               assert.deepEqual(state.namesSaid, [name, name, name, 'later.pos']);
+               assert.deepEqual(state.namesSaid, [name, 'later.pos', name, name, name, 'later.pos']);
              });
       }
 
@@ -1185,16 +1269,23 @@ ${page}`));
                writer = spawn('sh', ['-c', 'exec cat -- "$0" > "$1"', path.join(root, 'examples/opening.pos'), pipe],
                               {stdio: 'ignore'});
                await setFiles('#first', [pipe]);
-               const state = await shown('written.pos', 'later.pos');
-               const read = state.rows[0][1] !== '-';
-               t.diagnostic(`${engine}: a pipe a program writes into ${read ? 'is read' : 'gives no bytes'}`);
-               assert.equal(read ? 'read' : 'no bytes', engineGives('a pipe a program writes a file into', engine));
-               if (read) {
+               const state = await answered();
+               const gives = state.rows.length === 0 ? 'refused' : state.rows[0][1] !== '-' ? 'read' : 'no bytes';
+               t.diagnostic(`${engine}: a pipe a program writes into gives ${gives}`);
+               assert.equal(gives, engineGives('a pipe a program writes a file into', engine));
+               if (gives === 'refused') {
+                 assert.deepEqual(said(state), expectedSay(['written.pos', 'later.pos'],
+                                                           [{known: kKnown.refusedEmpty}, whole()]));
+               } else if (gives === 'read') {
                  const native = runNative({...examples.first, name: 'written.pos'}, examples.second);
                  assert.deepEqual([state.messages, state.status, state.saveShown], [native.stderr, '0', true]);
                  assert.deepEqual(state.rows, valuesOfPlainReport(native.stdout).rows);
                } else {
-                 assert.deepEqual([state.statusText, state.saveShown], [noBytesStatus('written.pos'), false]);
+                 assert.equal(state.saveShown, false);
+                 assert.equal(state.statusText, expectedSay(['written.pos', 'later.pos'], [{known: kKnown.noBytes}, whole()],
+                                                            {native: runNative({name: 'written.pos', buffer: Buffer.alloc(0)},
+                                                                               examples.second),
+                                                             outcomes: ['ended', 'reading']}).statusText);
                }
              } finally {
                writer?.kill();
@@ -1222,6 +1313,7 @@ ${page}`));
                    const status = document.getElementById('status');
                    if (status.textContent.startsWith('Still waiting') || status.hasAttribute('data-status')) {
                      resolve({text: status.textContent, answered: status.hasAttribute('data-status'),
+                              refused: status.dataset.status === 'none',
                               names: [...status.querySelectorAll('.name')].map((name) => name.textContent)});
                    } else if (Date.now() > end) {
                      resolve({text: status.textContent, answered: false});
@@ -1235,10 +1327,15 @@ ${page}`));
                const [pipeShown, otherShown] = ['r\\xe2\\x80\\xaegnp.pos', 'b\\\\x1b.pos'];
                assert.deepEqual([escapedName(path.basename(pipe)), escapedName(other.name)], [pipeShown, otherShown]);
                assert.doesNotMatch(seen.text, kBidiControls);
-               assert.equal(seen.answered ? 'no bytes' : 'waits', engineGives('a pipe no program writes to', engine));
+               const gives = seen.answered ? (seen.refused ? 'refused' : 'no bytes') : 'waits';
+               assert.equal(gives, engineGives('a pipe no program writes to', engine));
                if (seen.answered) {
-                 assert.equal(seen.text, noBytesStatus(pipeShown));
-                 assert.deepEqual(seen.names, [pipeShown]);
+                 const native = seen.refused ? {} : {native: runNative({name: 'pipe', buffer: Buffer.alloc(0)}, other),
+                                                     outcomes: ['ended', 'reading']};
+                 assert.equal(seen.text, expectedSay([pipeShown, otherShown],
+                                                     [{known: seen.refused ? kKnown.refusedEmpty : kKnown.noBytes}, whole()],
+                                                     native).statusText);
+                 assert.deepEqual(seen.names, [pipeShown, otherShown]);
                } else {
                  // Firefox's reading of the other file waits behind the pipe.
                  const names = seen.names.length === 1 ? pipeShown : `${pipeShown} and ${otherShown}`;
