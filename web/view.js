@@ -17,22 +17,33 @@ function makeView(document) {
     return value.text ?? String(value.numbers[which]);
   };
 
-  // A text from a file, or a name, that may wrap: between words, after
-  // `.`, `-` and `/`, and anywhere in a run of more than kLongRun
-  // characters with none of those (class "unbroken", in page.css).
-  const kLongRun = 10;
+  // A text from a file, or a name, that may wrap: between words and, in a
+  // word longer than kLongRun characters, also after `.`, `-` and `/`, and
+  // anywhere in a run of more than kLongRun characters with none of those
+  // (class "unbroken", in page.css). A shorter word stays whole: a name, a
+  // move, as wide as a phone.
+  const kLongRun = 11;
   function setText(element, text) {
     const parts = [];
-    for (const piece of text.split(/(?<=[\s./-])/)) {
-      if (parts.length > 0) parts.push(document.createElement('wbr'));
-      if (piece.length > kLongRun + 1) {
-        const run = document.createElement('span');
-        run.className = 'unbroken';
-        run.textContent = piece;
-        parts.push(run);
-      } else {
+    const add = (piece) => {
+      if (piece.trimEnd().length <= kLongRun) {
         parts.push(document.createTextNode(piece));
+        return;
       }
+      const run = document.createElement('span');
+      run.className = 'unbroken';
+      run.textContent = piece;
+      parts.push(run);
+    };
+    for (const word of text.split(/(?<=\s)/)) {
+      if (word.trimEnd().length <= kLongRun) {
+        add(word);
+        continue;
+      }
+      word.split(/(?<=[./-])/).forEach((piece, at) => {
+        if (at > 0) parts.push(document.createElement('wbr'));
+        add(piece);
+      });
     }
     element.replaceChildren(...parts);
   }

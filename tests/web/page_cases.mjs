@@ -1368,11 +1368,12 @@ ${page}`));
 
     describe('at a phone\'s width', () => {
       // Every cell inside the window and whole; no box that hides anything
-      // sideways; a line of a name or a text broken only between words,
-      // after ".", "-" or "/", or inside a long run with none of those; a
-      // number never.
+      // sideways; a line of a name or a text broken only between words or,
+      // in a word too long for its cell, where the view marks it (after
+      // ".", "-" or "/", or inside a long run with none of those); with
+      // `strict`, only between words; a number never.
       // In the page, or in the page's copy in the frame `frame`.
-      function fits(frame = null) {
+      function fits([frame = null, strict = false] = []) {
         const document = frame === null ? window.document : window.document.querySelector(frame).contentDocument;
         const width = document.documentElement.clientWidth;
         const says = (element) => `${element.tagName.toLowerCase()} ${JSON.stringify(element.textContent)}`;
@@ -1397,6 +1398,7 @@ ${page}`));
           let text = '';
           for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
             const unbroken = node.parentElement.classList.contains('unbroken');
+            const marked = (unbroken ? node.parentElement : node).previousSibling?.nodeName === 'WBR';
             for (let at = 0; at < node.length; ++at) {
               const range = document.createRange();
               range.setStart(node, at);
@@ -1409,7 +1411,8 @@ ${page}`));
               }
               if (before !== null && box.top > before.top + 1 && /\S/.test(char)) {
                 const allowed = cell.tagName !== 'TD' || cell.classList.contains('text');
-                if (!allowed || (!unbroken && !/[\s./-]$/.test(text)))
+                const inWord = strict ? false : unbroken || (at === 0 && marked);
+                if (!allowed || (!inWord && !/\s$/.test(text)))
                   found.badBreaks.push(`${says(cell)} before ${JSON.stringify(text.slice(-8) + char)}`);
               }
               before = box;
@@ -1427,18 +1430,21 @@ ${page}`));
                assert.equal(name.length, 40);
                return {...examples.first, name};
              };
+             // The examples broken only between words; the longest texts a
+             // file holds, and long names, where the view marks it too.
              const pairs = [
                [examples.first, examples.second],
                [long(`${'n'.repeat(36)}.pos`), examples.second],
                [long('money-game.2026-12-25.opening.move-3.pos'), examples.second],
                [long('the first game of the evening, moves.pos'), long('the second game of the evening moves.pos')],
+               [{name: 'longest.pos', buffer: fixture('longest')}, {name: 'long-move.pos', buffer: fixture('long-move')}],
              ];
              await driver.setWindow(width, 800);
              try {
                for (const pair of pairs) {
                  const state = await choose(...pair);
                  assert.equal(state.status, '0');
-                 const found = await driver.evaluate(fits);
+                 const found = await driver.evaluate(fits, [null, pair[0] === examples.first]);
                  assert.deepEqual(found, {outside: [], clipped: [], scrolls: [], badBreaks: []},
                                   `${pair[0].name} at ${width} px`);
                }
@@ -1451,9 +1457,15 @@ ${page}`));
       // A window no narrower than 320 px, or, where the engine's window
       // cannot be so narrow, a frame of that width holding a copy of the
       // page as it stands, its script left out.
-      testPage('at 320 px, every cell of the examples\' report inside the window and whole', async (t) => {
+      testPage('at 320 px, every cell of the report inside the window and whole, the examples\' words too', async (t) => {
         const width = 320;
-        await choose(examples.first, examples.second);
+        for (const pair of [[examples.first, examples.second],
+                            [{name: 'longest.pos', buffer: fixture('longest')}, {name: 'long-move.pos', buffer: fixture('long-move')}]]) {
+          await choose(...pair);
+          await fitsAt320(t, width, pair[0] === examples.first);
+        }
+      });
+      const fitsAt320 = async (t, width, strict) => {
         const inFrame = driver.narrowest > width;
         try {
           if (inFrame) {
@@ -1477,7 +1489,7 @@ ${page}`));
           assert.equal(await driver.evaluate((selector) => (selector === null ? window :
                                                             document.querySelector(selector).contentWindow).innerWidth,
                                              frame), width);
-          assert.deepEqual(await driver.evaluate(fits, frame), {outside: [], clipped: [], scrolls: [], badBreaks: []});
+          assert.deepEqual(await driver.evaluate(fits, [frame, strict]), {outside: [], clipped: [], scrolls: [], badBreaks: []});
         } finally {
           if (inFrame) {
             await driver.evaluate(() => document.getElementById('narrow').remove());
@@ -1485,7 +1497,7 @@ ${page}`));
             await driver.setWindow(1280, 720);
           }
         }
-      });
+      };
     });
   });
 }
