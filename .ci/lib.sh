@@ -189,11 +189,13 @@ use_emscripten() {
 
 # build_page [-s SOURCE] BUILD_DIR: the page, BUILD_DIR/poscompare.html,
 # built from SOURCE (the project folder by default) by emscripten, as a
-# Release, with warnings as errors.
+# Release, with warnings as errors, its scripts minified by the project
+# folder's esbuild (the npm packages, installed first), a clone's too.
 build_page() {
   (
     use_emscripten
-    configure "$@" -DCMAKE_BUILD_TYPE=Release
+    configure "$@" -DCMAKE_BUILD_TYPE=Release \
+      -DPOSCOMPARE_ESBUILD="$project_dir/node_modules/esbuild"
     cmake --build "${@: -1}" -j "$(nproc)"
   )
 }

@@ -197,7 +197,9 @@ function variantPage(dir, change) {
   const start = html.indexOf('<script>') + '<script>'.length;
   const end = html.lastIndexOf('</script>');
   const script = html.slice(start, end);
-  const split = script.indexOf("(() => {\n'use strict';\n// The page's model:");
+  // The page's own scripts, minified, in the one function of their own
+  // that web/inline.mjs puts them in, behind the module.
+  const split = script.lastIndexOf('(()=>{"use strict";');
   assert.ok(split > 0);
   const changed = change(script.slice(0, split), script.slice(split));
   const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
