@@ -634,13 +634,19 @@ export function pageSuite(engine) {
       }
 
       // Empty, in a short field, in a text, in the board: each message in
-      // full, as the program words it.
+      // full, as the program words it. Where board point 14 starts, the
+      // program says, as its layout has it.
       testPage('the saved report, as the command line writes it', async () => {
+        const point = 'board point 14';
+        const inBoard = examples.first.buffer.findIndex((byte, length) => runNative(
+            {name: 'cut.pos', buffer: examples.first.buffer.subarray(0, length)}, examples.second)
+            .stderr.endsWith(`before "${point}"\n`));
+        assert.ok(inBoard > 0);
         const messages = {
           0: 'ends after 0 bytes, before "Version"',
           17: 'ends after 17 bytes, in "On roll"',
           40: 'ends after 40 bytes, in "Player 1"',
-          120: 'ends after 120 bytes, before "board point 14"',
+          [inBoard]: `ends after ${inBoard} bytes, before "${point}"`,
         };
         for (const [length, message] of Object.entries(messages)) {
           const {shown: shownNow} = await cutAt('first', Number(length), {saved: length !== '0'});
