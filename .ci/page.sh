@@ -1,5 +1,6 @@
 #!/bin/bash
-# The page's cases (tests/web) in the browser engines named (chromium,
+# The page's verdict's cases (in Node.js alone), then its cases (tests/web)
+# in the browser engines named (chromium,
 # firefox, webkit; all three by default): the page built by emscripten
 # into build-web, and the program and the tests' writer of position files
 # built into build, which the cases hold the page to. An engine whose
@@ -14,7 +15,7 @@ start_stage "the page's cases in ${engines[*]}"
 build_page build-web
 configure build
 cmake --build build -j "$(nproc)" --target poscompare write_fixture
-tests=()
+tests=(tests/web/verdict_test.mjs)
 for engine in "${engines[@]}"; do
   tests+=("tests/web/${engine}_test.mjs")
 done
