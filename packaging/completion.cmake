@@ -10,13 +10,9 @@ endif()
 set(POSCOMPARE_ZSH_COMPLETION_DIR
   "${CMAKE_INSTALL_DATADIR}/zsh/${zsh_completions}" CACHE STRING
   "Where zsh's completion for poscompare goes, relative to the prefix")
-set(completion_dirs ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-  ${POSCOMPARE_ZSH_COMPLETION_DIR} ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
-poscompare_install_record(directories ${completion_dirs})
 set(completion ${PROJECT_SOURCE_DIR}/completion)
-install(FILES ${completion}/poscompare.bash RENAME poscompare
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-install(FILES ${completion}/_poscompare
-  DESTINATION ${POSCOMPARE_ZSH_COMPLETION_DIR})
-install(FILES ${completion}/poscompare.fish
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+poscompare_install(${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+  FILES ${completion}/poscompare.bash RENAME poscompare)
+poscompare_install(${POSCOMPARE_ZSH_COMPLETION_DIR} FILES ${completion}/_poscompare)
+poscompare_install(${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d
+  FILES ${completion}/poscompare.fish)

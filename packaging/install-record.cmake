@@ -3,27 +3,36 @@
 # BUILD/install_record.txt, one entry a line, its fields separated by ";":
 #
 #   file;PATH;ROOT;REAL;SHA256   a file an install put in place
-#   directory;PATH;ROOT;REAL     a directory an install had to make
+#   directory;PATH;ROOT;REAL     a directory an install, or CMake, made
 #
 # PATH is where the install put it, DESTDIR and all; ROOT the install's
 # DESTDIR and prefix; REAL the path with every symlink resolved, as it was
-# at the install; SHA256 the digest of the file's bytes as installed. An
+# at the install; SHA256 the digest of the file's bytes as installed. Each
+# path is absolute and physical, resolved as the kernel resolved it when
+# the install wrote there (relative to the folder the install ran in,
+# through every symlink, ".." after one included), so PATH and REAL are
+# the same; a record of an older install may hold a PATH as given. An
 # install adds its entries to those of the installs before it, a file's
 # replacing an older one of the same path, a directory's kept as the first
 # install that made it wrote it; the uninstall keeps only those it left in
-# place. No path holds a ";" or a line feed: the install refuses them first
-# (CMake's lists and this record, one entry a line, cannot carry them),
-# so neither is a field of its own. The text is taken apart with string()
-# alone, never as a list, which would join entries at a bracket.
+# place. No path holds a ";", a line feed or a backslash: the install
+# refuses them first (CMake's lists and this record cannot carry the first
+# two, and CMake turns a backslash into a slash in some paths and not in
+# others), so neither is a field of its own. The text is taken apart with
+# string() alone, never as a list, which would join entries at a bracket.
 #
 # Run by the install's steps (packaging/install.cmake), with STEP:
 #   start        before anything is written: refuses a DESTDIR or prefix
-#                it cannot hold
+#                it cannot hold, and makes a relative prefix absolute
 #   directories  before the files of DIRECTORIES (relative to the prefix,
-#                a list) are put in place: records those of them, and of
-#                their parents, that are not there yet
-#   files        the install's last step: records each file it put in place
+#                a list) are put in place: makes each of them, and each
+#                folder on the way, that is not there yet, as CMake would,
+#                and records those it made
+#   files        after each file is put in place: records the files that
+#                the install put in place since this step last ran
+# A step that fails records first what the install put in place so far.
 # Included without STEP by the uninstall, for its functions.
+cmake_policy(VERSION 3.20)
 
 # record_pop_line(TEXT LINE): the first line of the variable TEXT into LINE,
 # taken off TEXT.
@@ -39,31 +48,62 @@ macro(record_pop_line text line)
   endif()
 endmacro()
 
-# record_read_entry(LINE): the fields of an entry as entry_kind, entry_path,
-# entry_root, entry_real and entry_sha256 (empty for a directory).
-function(record_read_entry line)
-  foreach(name entry_kind entry_path entry_root entry_real entry_sha256)
-    string(FIND "${line}" ";" at)
-    if(at EQUAL -1)
-      set(${name} "${line}" PARENT_SCOPE)
-      set(line "")
+# record_next(TEXT): the next entry of the record text in the variable
+# TEXT, taken off it: the line as entry_line (empty when TEXT holds no
+# more) and its fields as entry_kind, entry_path, entry_root, entry_real
+# and entry_sha256 (empty for a directory). The one walk of the record.
+macro(record_next text)
+  set(entry_line "")
+  while(entry_line STREQUAL "" AND NOT ${text} STREQUAL "")
+    record_pop_line(${text} entry_line)
+  endwhile()
+  set(record_rest "${entry_line}")
+  foreach(record_field entry_kind entry_path entry_root entry_real entry_sha256)
+    string(FIND "${record_rest}" ";" record_at)
+    if(record_at EQUAL -1)
+      set(${record_field} "${record_rest}")
+      set(record_rest "")
     else()
-      string(SUBSTRING "${line}" 0 ${at} field)
-      set(${name} "${field}" PARENT_SCOPE)
-      math(EXPR at "${at} + 1")
-      string(SUBSTRING "${line}" ${at} -1 line)
+      string(SUBSTRING "${record_rest}" 0 ${record_at} ${record_field})
+      math(EXPR record_at "${record_at} + 1")
+      string(SUBSTRING "${record_rest}" ${record_at} -1 record_rest)
     endif()
   endforeach()
+endmacro()
+
+# record_physical(PATH VAR): the absolute PATH as the kernel resolves it:
+# its longest part that is there with every symlink resolved, and the
+# names after that part as they are. (file(REAL_PATH) takes ".." away
+# before it resolves a symlink, so realpath does it.)
+function(record_physical path var)
+  set(rest "")
+  while(NOT EXISTS "${path}")
+    string(FIND "${path}" "/" at REVERSE)
+    string(SUBSTRING "${path}" ${at} -1 name)
+    set(rest "${name}${rest}")
+    string(SUBSTRING "${path}" 0 ${at} path)
+    if(path STREQUAL "")
+      set(path "/")
+    endif()
+  endwhile()
+  execute_process(COMMAND realpath -- "${path}" OUTPUT_VARIABLE real
+    RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "realpath could not resolve ${path}")
+  endif()
+  string(REGEX REPLACE "/$" "" real "${real}")
+  set(${var} "${real}${rest}" PARENT_SCOPE)
 endfunction()
 
-# record_root(DESTDIR ROOT): the install's DESTDIR, made absolute, and
-# ROOT, that and the prefix.
+# record_root(DESTDIR ROOT): the install's DESTDIR, absolute (relative to
+# the folder the install runs in, as CMake takes it), and ROOT, that and
+# the prefix, neither yet resolved.
 function(record_root destdir_var root_var)
   set(destdir "$ENV{DESTDIR}")
-  if(NOT destdir STREQUAL "")
-    get_filename_component(destdir "${destdir}" ABSOLUTE)
-    string(REGEX REPLACE "/$" "" destdir "${destdir}")
+  if(NOT destdir STREQUAL "" AND NOT IS_ABSOLUTE "${destdir}")
+    set(destdir "${CMAKE_CURRENT_SOURCE_DIR}/${destdir}")
   endif()
+  string(REGEX REPLACE "/$" "" destdir "${destdir}")
   set(root "${destdir}${CMAKE_INSTALL_PREFIX}")
   if(root STREQUAL "")
     set(root "/")
@@ -72,42 +112,46 @@ function(record_root destdir_var root_var)
   set(${root_var} "${root}" PARENT_SCOPE)
 endfunction()
 
-# record_real_path(PATH VAR): PATH with every symlink resolved, for a path
-# that is not there yet too (its nearest existing parent resolved).
-function(record_real_path path var)
-  set(rest "")
-  while(NOT EXISTS "${path}" AND NOT IS_SYMLINK "${path}")
-    get_filename_component(name "${path}" NAME)
-    set(rest "/${name}${rest}")
-    get_filename_component(parent "${path}" DIRECTORY)
-    if(parent STREQUAL path)
-      break()
-    endif()
-    set(path "${parent}")
-  endwhile()
-  file(REAL_PATH "${path}" real)
-  string(REGEX REPLACE "/$" "" real "${real}")
-  set(${var} "${real}${rest}" PARENT_SCOPE)
-endfunction()
-
 if(NOT DEFINED STEP)
   return()
 endif()
 
 if(STEP STREQUAL "start")
-  set(destdir "$ENV{DESTDIR}")
-  foreach(name destdir CMAKE_INSTALL_PREFIX)
-    if("${${name}}" MATCHES "[;\n]")
-      if(name STREQUAL "destdir")
-        set(what "DESTDIR")
-      else()
-        set(what "the prefix")
-      endif()
-      message(FATAL_ERROR "${what} holds a \";\" or a line feed, which the "
-        "install cannot record whole; nothing was installed. Choose a "
-        "path without them.")
+  foreach(what DESTDIR "the prefix")
+    if(what STREQUAL "DESTDIR")
+      set(path "$ENV{DESTDIR}")
+    else()
+      set(path "${CMAKE_INSTALL_PREFIX}")
+    endif()
+    # CMake reads the first two as list separators or line ends, and turns
+    # a backslash, or a "~" at the start, into something else.
+    set(why "")
+    if(path MATCHES ";")
+      set(why "a \";\"")
+    elseif(path MATCHES "\n")
+      set(why "a line feed")
+    elseif(path MATCHES "[\\]")
+      set(why "a backslash")
+    elseif(path MATCHES "^~")
+      set(why "a \"~\" at its start")
+    endif()
+    if(NOT why STREQUAL "")
+      message(FATAL_ERROR "${what} holds ${why}, which the install cannot "
+        "record as CMake writes it; nothing was installed. Choose a path "
+        "without \";\", line feeds and backslashes, that does not start "
+        "with \"~\".")
     endif()
   endforeach()
+  if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_PREFIX}")
+    if(NOT "$ENV{DESTDIR}" STREQUAL "")
+      message(FATAL_ERROR "the prefix ${CMAKE_INSTALL_PREFIX} is relative, "
+        "which CMake does not take with DESTDIR; nothing was installed. "
+        "Give an absolute prefix.")
+    endif()
+    # From the folder the install runs in; so the installed README names
+    # it too.
+    set(CMAKE_INSTALL_PREFIX "${CMAKE_CURRENT_SOURCE_DIR}/${CMAKE_INSTALL_PREFIX}")
+  endif()
   return()
 endif()
 
@@ -118,46 +162,89 @@ else()
   set(record "")
 endif()
 
+# record_has(KIND PATH VAR): VAR true when the record holds an entry of
+# KIND for PATH.
+function(record_has kind path var)
+  set(${var} FALSE PARENT_SCOPE)
+  set(text "${record}")
+  record_next(text)
+  while(NOT entry_line STREQUAL "")
+    if(entry_kind STREQUAL kind AND entry_path STREQUAL path)
+      set(${var} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    record_next(text)
+  endwhile()
+endfunction()
+
 if(STEP STREQUAL "directories")
-  string(REGEX REPLACE "/$" "" base "${root}")
   foreach(relative IN LISTS DIRECTORIES)
-    get_filename_component(directory "${base}/${relative}" ABSOLUTE)
-    # The directory, and each parent of it that is not there either.
-    while(NOT EXISTS "${directory}" AND NOT IS_SYMLINK "${directory}")
-      string(FIND "\n${record}" "\ndirectory;${directory};" at)
-      if(at EQUAL -1)
-        record_real_path("${directory}" real)
-        string(APPEND record "directory;${directory};${root};${real}\n")
+    # Each folder from the root down, as CMake makes them: one for each
+    # "/", and the whole path.
+    set(path "${root}/${relative}")
+    string(LENGTH "${path}" length)
+    set(at 1)
+    while(at LESS_EQUAL length)
+      string(SUBSTRING "${path}" ${at} -1 after)
+      string(FIND "${after}" "/" next)
+      if(next EQUAL -1)
+        set(at ${length})
+      else()
+        math(EXPR at "${at} + ${next}")
       endif()
-      get_filename_component(parent "${directory}" DIRECTORY)
-      if(parent STREQUAL directory)
-        break()
+      string(SUBSTRING "${path}" 0 ${at} directory)
+      math(EXPR at "${at} + 1")
+      if(EXISTS "${directory}")
+        continue()
       endif()
-      set(directory "${parent}")
+      execute_process(COMMAND mkdir -- "${directory}" RESULT_VARIABLE status
+        ERROR_VARIABLE error)
+      if(NOT status EQUAL 0)
+        file(WRITE "${RECORD}" "${record}")
+        message(FATAL_ERROR "could not make ${directory}: ${error}")
+      endif()
+      record_physical("${directory}" real)
+      record_has(directory "${real}" recorded)
+      if(NOT recorded)
+        record_physical("${root}" real_root)
+        string(APPEND record "directory;${real};${real_root};${real}\n")
+      endif()
     endwhile()
   endforeach()
 elseif(STEP STREQUAL "files")
+  if(NOT DEFINED POSCOMPARE_RECORDED)
+    set(POSCOMPARE_RECORDED 0)
+  endif()
+  # The manifest as lines, never as a list (see above); those the step
+  # recorded before skipped.
   string(REPLACE ";" "\n" installed "${CMAKE_INSTALL_MANIFEST_FILES}")
+  record_physical("${root}" real_root)
+  set(index 0)
   while(NOT installed STREQUAL "")
     record_pop_line(installed file)
-    if(file STREQUAL "")
+    math(EXPR index "${index} + 1")
+    if(index LESS_EQUAL POSCOMPARE_RECORDED OR file STREQUAL "")
       continue()
     endif()
     set(path "${destdir}${file}")
-    file(REAL_PATH "${path}" real)
-    file(SHA256 "${path}" sha256)
-    # An older entry of the same path goes: the file now holds these bytes.
-    string(FIND "\n${record}" "\nfile;${path};" at)
-    if(NOT at EQUAL -1)
-      string(SUBSTRING "${record}" ${at} -1 after)
-      string(FIND "${after}" "\n" end)
-      math(EXPR end "${end} + 1")
-      string(SUBSTRING "${after}" ${end} -1 after)
-      string(SUBSTRING "${record}" 0 ${at} record)
-      string(APPEND record "${after}")
+    if(NOT IS_ABSOLUTE "${path}")
+      set(path "${CMAKE_CURRENT_SOURCE_DIR}/${path}")
     endif()
-    string(APPEND record "file;${path};${root};${real};${sha256}\n")
+    record_physical("${path}" real)
+    file(SHA256 "${real}" sha256)
+    # An older entry of the same path goes: the file now holds these bytes.
+    set(text "${record}")
+    set(record "")
+    record_next(text)
+    while(NOT entry_line STREQUAL "")
+      if(NOT (entry_kind STREQUAL "file" AND entry_path STREQUAL real))
+        string(APPEND record "${entry_line}\n")
+      endif()
+      record_next(text)
+    endwhile()
+    string(APPEND record "file;${real};${real_root};${real};${sha256}\n")
   endwhile()
+  set(POSCOMPARE_RECORDED ${index})
 else()
   message(FATAL_ERROR "install-record.cmake: no step ${STEP}")
 endif()

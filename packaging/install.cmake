@@ -8,9 +8,10 @@ include(GNUInstallDirs)
 # Every install from this build folder is recorded, so that the uninstall
 # target removes what they put in place and the directories they made,
 # and nothing else: packaging/install-record.cmake. Its first step, before
-# anything is written, refuses a path the record cannot hold; the others
-# record the directories still missing before the files of each go in,
-# and, last, the files as installed.
+# anything is written, refuses a path the record cannot hold; then each
+# file's folders are made and recorded before it goes in, and the file
+# recorded right after, so that an install that fails part way has
+# recorded what it put in place.
 set(POSCOMPARE_INSTALL_RECORD "${PROJECT_BINARY_DIR}/install_record.txt")
 # poscompare_install_record(STEP [DIRECTORIES...]): one of those steps, run
 # by the install where this is called.
@@ -21,22 +22,30 @@ function(poscompare_install_record step)
   set(DIRECTORIES \"${ARGN}\")
   include(\"${PROJECT_SOURCE_DIR}/packaging/install-record.cmake\")")
 endfunction()
+# poscompare_install(DIRECTORY TARGETS|FILES WHAT...): install(TARGETS|FILES
+# WHAT... DESTINATION DIRECTORY) for one file, with the record's steps
+# around it.
+function(poscompare_install directory)
+  poscompare_install_record(directories ${directory})
+  install(${ARGN} DESTINATION ${directory})
+  poscompare_install_record(files)
+endfunction()
 poscompare_install_record(start)
-poscompare_install_record(directories ${CMAKE_INSTALL_BINDIR}
-  ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}/examples)
 add_custom_target(uninstall
   COMMAND "${CMAKE_COMMAND}" "-DRECORD=${POSCOMPARE_INSTALL_RECORD}"
     -P "${PROJECT_SOURCE_DIR}/packaging/uninstall.cmake"
   COMMENT "Removing what the installs from this build folder put in place"
   VERBATIM)
-install(TARGETS poscompare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/man/poscompare.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/examples/opening.pos
-  ${PROJECT_SOURCE_DIR}/examples/later.pos
-  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+poscompare_install(${CMAKE_INSTALL_BINDIR} TARGETS poscompare RUNTIME)
+poscompare_install(${CMAKE_INSTALL_MANDIR}/man1
+  FILES ${PROJECT_SOURCE_DIR}/man/poscompare.1)
+foreach(file LICENSE CHANGELOG.md)
+  poscompare_install(${CMAKE_INSTALL_DOCDIR} FILES ${PROJECT_SOURCE_DIR}/${file})
+endforeach()
+foreach(file opening.pos later.pos)
+  poscompare_install(${CMAKE_INSTALL_DOCDIR}/examples
+    FILES ${PROJECT_SOURCE_DIR}/examples/${file})
+endforeach()
 # The README names where the install puts things, under the prefix that the
 # install is given, so it is written when the install runs.
 install(CODE "
@@ -45,8 +54,5 @@ install(CODE "
   set(MANDIR \"${CMAKE_INSTALL_MANDIR}\")
   set(DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
   include(\"${PROJECT_SOURCE_DIR}/packaging/install-readme.cmake\")")
-install(FILES ${PROJECT_BINARY_DIR}/README.md
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+poscompare_install(${CMAKE_INSTALL_DOCDIR} FILES ${PROJECT_BINARY_DIR}/README.md)
 include(${PROJECT_SOURCE_DIR}/packaging/completion.cmake)
-# The last step: what the install put in place, as CMake lists it.
-poscompare_install_record(files)

@@ -8,8 +8,11 @@
 # holds exactly what it held before (every file with the same bytes), and
 # what the row's change put there that the uninstall must leave; the
 # uninstall names each path of ours it left, and its status says whether
-# it left any. A prefix or DESTDIR the install cannot record is refused
-# with nothing written.
+# it left any, and what the user can do for each reason. Prefixes and
+# DESTDIRs relative, through a symlink and "..", or through a folder that
+# CMake makes and ".." are undone whole, and so is an install that failed
+# part way; one the install cannot record is refused with nothing
+# written, naming which of the two it is.
 #
 # usage: tests/install_test.sh   (from anywhere)
 # shellcheck source=.ci/lib.sh
@@ -51,18 +54,39 @@ install_into() {  # install_into PREFIX [DESTDIR]
 }
 install() { install_into "$row/my prefix"; }
 install_b() { install_into "$row/other prefix"; }
-refused() {  # refused PREFIX [DESTDIR]: the install fails, saying why
+refused() {  # refused WHAT PREFIX [DESTDIR]: the install fails, naming WHAT
+  local what=$1
+  shift
   if install_into "$@" >"$scratch/install.out" 2>&1; then
     cat "$scratch/install.out" >&2
     echo "the install into ${1@Q} (DESTDIR ${2-}) was not refused" >&2
     return 1
   fi
-  grep -F 'nothing was installed' "$scratch/install.out"
+  cat "$scratch/install.out"
+  grep -qF "$what holds" "$scratch/install.out" &&
+    grep -qF 'nothing was installed' "$scratch/install.out" &&
+    ! grep -qF 'CMake Warning' "$scratch/install.out"
 }
-semicolon_prefix() { refused "$row/x;$row/victim"; }
-line_feed_prefix() { refused "$row/x"$'\n'"$row/victim"; }
-semicolon_destdir() { refused /victim "$row/x;$row"; }
-line_feed_destdir() { refused /victim "$row/x"$'\n'"$row"; }
+semicolon_prefix() { refused 'the prefix' "$row/x;$row/victim"; }
+line_feed_prefix() { refused 'the prefix' "$row/x"$'\n'"$row/victim"; }
+backslash_prefix() { refused 'the prefix' "$row/p\\q"; }
+semicolon_destdir() { refused DESTDIR /victim "$row/x;$row"; }
+line_feed_destdir() { refused DESTDIR /victim "$row/x"$'\n'"$row"; }
+backslash_destdir() { refused DESTDIR /victim "$row/p\\q"; }
+relative() { install_into rel; }
+dash() { install_into ./-x; }
+link() {  # base/lnk, a symlink to elsewhere/target
+  mkdir -p "$row/base" "$row/elsewhere/target"
+  ln -s ../elsewhere/target "$row/base/lnk"
+}
+link_prefix() { link && install_into "$row/base/lnk/../pre"; }
+link_destdir() { link && install_into /usr/local "$row/base/lnk/../stage"; }
+not_there() { install_into "$row/nothere/../pre"; }
+fail_part_way() {  # a file where the install makes a folder
+  mkdir -p "$row/my prefix/share/doc/poscompare"
+  echo "the user's" >"$row/my prefix/share/doc/poscompare/examples"
+  ! install
+}
 rebuild() {  # the build folder's program no longer the installed one
   cmake -S "$project_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" --target poscompare -j "$(nproc)" >/dev/null
@@ -147,6 +171,15 @@ row() {
       return 1
     fi
   done
+  # Each reason a path was left in place comes with what the user can do.
+  local reason
+  while IFS= read -r reason; do
+    if ! grep -qF "  $reason: " "$scratch/uninstall.out"; then
+      cat "$scratch/uninstall.out" >&2
+      echo "$name: the uninstall did not say what to do for \"$reason\"" >&2
+      return 1
+    fi
+  done < <(sed -n 's/^Left in place (\(.*\)): .*/\1/p' "$scratch/uninstall.out" | sort -u)
   echo "$name: $(grep -c 'Left in place' "$scratch/uninstall.out") left, status $result"
 }
 
@@ -163,10 +196,19 @@ an installed file changed by the user|install change|1|my prefix/share/doc/posco
 bin a symlink to the victim's|install swap_bin|1|my prefix/bin|
 share a symlink to the victim's|install swap_share|1|my prefix/share|
 the prefix a symlink to the victim|install swap_prefix|1|my prefix|
-a ";" in the prefix|semicolon_prefix|1||
-a line feed in the prefix|line_feed_prefix|1||
-a ";" in DESTDIR|semicolon_destdir|1||
-a line feed in DESTDIR|line_feed_destdir|1||
+a ";" in the prefix|semicolon_prefix|0||
+a line feed in the prefix|line_feed_prefix|0||
+a backslash in the prefix|backslash_prefix|0||
+a ";" in DESTDIR|semicolon_destdir|0||
+a line feed in DESTDIR|line_feed_destdir|0||
+a backslash in DESTDIR|backslash_destdir|0||
+a relative prefix|relative|0||
+the prefix ./-x|dash|0||
+lnk/.. in the prefix, lnk a symlink|link_prefix|0||base/lnk,elsewhere/target
+lnk/.. in DESTDIR, lnk a symlink|link_destdir|0||base/lnk,elsewhere/target
+nothere/.. in the prefix|not_there|0||
+an install that fails part way|fail_part_way|0||my prefix/share/doc/poscompare/examples
+nothing recorded||0||
 a path outside the prefix added to the record|install add_outside|1|victim/bin/poscompare|
 after a rebuild|install rebuild|0||
 ROWS
