@@ -5,8 +5,11 @@
 # fish's own file completion of the token, cut down to those names. Asked
 # for escaped (fish 3.4 on), each name is one line however many line feeds
 # it holds; unescaped again, the names go back NUL-separated, each one
-# whole candidate. A tab cannot be in a candidate (fish takes what follows
-# it for a description), so a name with a tab is not offered at all.
+# whole candidate. A tab cannot be in a candidate: fish's file completion
+# cuts a name at its first tab, taking the rest for a description, so a
+# name offered is checked to be there (a leading ~/ read as $HOME/, as
+# fish reads it; a token with a variable in it is not checked), and a name
+# with a tab is not offered at all.
 function __poscompare_position_files
     set -l token (commandline -ct)
     set -l lines (complete --escape -C "__fish_command_without_completions $token" 2>/dev/null)
@@ -21,8 +24,11 @@ function __poscompare_position_files
         # one that does has no line feed at its end to lose.
         set -l name (string unescape -- $line | string collect --no-trim-newlines)
         string match -q -- "*"\t"*" $name; and continue
-        string match -qri -- '(\.pos|/)\n\z' $name
-        and printf '%s\0' (string unescape -- $line | string collect)
+        string match -qri -- '(\.pos|/)\n\z' $name; or continue
+        set -l path (string unescape -- $line | string collect)
+        string match -q -- '*$*' $token
+        or test -e (string replace -r -- '^~/' "$HOME/" $path | string collect)
+        and printf '%s\0' $path
     end
 end
 complete -c poscompare -f

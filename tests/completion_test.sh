@@ -158,13 +158,16 @@ verdict() {
 # Names that fish must offer whole or not at all, each alone in a folder of
 # its own, typed up to its first character when that is a letter: a name,
 # a folder when it ends in a slash, and what fish offers, escaped as fish
-# escapes it. A tab cannot be in a fish candidate; a name that ends in
-# line feeds does not end in .pos, and must not be offered as one that
-# does.
+# escapes it. A tab cannot be in a fish candidate, and fish's file
+# completion cuts a name at one: neither the name nor what is before its
+# tab is offered. A name that ends in line feeds does not end in .pos, and
+# must not be offered as one that does.
 names=(
   plain.pos 'plain.pos'
   $'nl\nname.pos' 'nl\nname.pos'
   $'tab\tname.pos' ''
+  $'tab-end.pos\t' ''
+  $'a.pos\tb.pos' ''
   $'a.pos\n' ''
   $'a.pos\n\n' ''
   $'\n.pos\n' ''
