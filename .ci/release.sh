@@ -62,6 +62,9 @@ same_files windows "$(installed_files windows)" \
   "$(unzip -Z1 "$out"/poscompare-*-windows-x86_64.zip | sed 's|^[^/]*/||' | LC_ALL=C sort)"
 unzip -p "$out"/poscompare-*-windows-x86_64.zip '*/poscompare.txt' >"$scratch/zip-manual"
 grep -q '^DIAGNOSTICS' "$scratch/zip-manual"
+# It opens with the page's header, NAME(SECTION), as man shows it.
+head -n 1 "$scratch/zip-manual" |
+  grep -q "^$(sed -n 's/^\.TH \([^ ]*\) \([^ ]*\) .*/\1(\2)/p' man/poscompare.1) "
 # Each download's README, its commands run in the unpacked download.
 bash .ci/downloads.sh "$out"
 
