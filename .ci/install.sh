@@ -6,7 +6,9 @@
 # into usr/local, where share/man is there before, as on Debian. Each
 # install puts in place exactly the files of a staged install's manifest
 # (installed_files), its program gives the golden report, and the commands
-# of the README it installs run as written; each uninstall exits with
+# of the README it installs run as written in bash, zsh and fish, after
+# which each finds the program, its manual and its completion, which
+# offers position files and folders; each uninstall exits with
 # status 0 and takes away what its install made, and nothing that was
 # there before. Then tests/install_test.sh: install, change and uninstall
 # sequences, and what each must leave.
@@ -19,24 +21,68 @@ install=$(doc_command README.md install)
 uninstall=$(doc_command README.md uninstall)
 expected=$(installed_files prefix)
 
-# run_installed_readme PREFIX: the sh blocks of the README that the
-# install put in PREFIX, as written, in order, in one bash with a plain
-# environment and a home folder of its own; the one marked report gives the
-# golden report, and after them the program and its manual are found by
-# name, under PREFIX.
+# completion_probe SHELL: what SHELL's completion offers for
+# "poscompare " in the folder it runs in, a line "completion: WORD" for
+# each, sorted: bash-completion's loader and the function it finds called
+# as bash calls it; fish's complete -C. zsh offers only in a terminal,
+# which tests/completion_test.sh drives; here compinit finds the function
+# and names the file it comes from.
+completion_probe() {
+  case $1 in
+    bash) cat <<'BASH' ;;
+set +e
+source /usr/share/bash-completion/bash_completion
+compopt() { :; }
+_completion_loader poscompare
+COMP_WORDS=(poscompare '') COMP_CWORD=1 COMP_LINE='poscompare ' COMP_POINT=11
+registered=$(complete -p poscompare)
+function=${registered#*-F }
+"${function%% *}" poscompare '' poscompare
+printf 'completion: %s\n' "${COMPREPLY[@]}" | sort
+BASH
+    zsh) cat <<'ZSH' ;;
+autoload -Uz compinit && compinit -u -D
+zmodload zsh/parameter && autoload +X _poscompare
+print -r -- "completion: $_comps[poscompare] from $functions_source[_poscompare]"
+ZSH
+    fish) echo "complete -C 'poscompare ' | sed 's/^/completion: /' | sort" ;;
+  esac
+}
+
+# run_installed_readme PREFIX: the README that the install put in PREFIX,
+# in each of bash, zsh and fish: its sh blocks and that shell's, as
+# written, in order, in one shell with a plain environment and a home
+# folder of its own; the one marked report gives the golden report. After
+# them the program and its manual are found by name, under PREFIX, and in
+# a folder holding a.pos, notes.txt and a folder, the shell's completion
+# offers a.pos and the folder.
 run_installed_readme() {
-  local prefix=$1 report
-  rm -rf "${blocks:?}"/*
-  mkdir "$blocks/home"
-  readme_commands "$prefix/share/doc/poscompare/README.md" "$blocks" sh
-  report=$(readme_shell_script "$blocks")
-  echo 'command -v poscompare && man -w poscompare' >>"$blocks/run"
-  (cd "$blocks/home" && env -i HOME="$blocks/home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
-    bash "$blocks/run") >"$blocks/found"
-  cmp "$blocks/$report.out" "$golden"
-  printf '%s\n' "$prefix/bin/poscompare" "$prefix/share/man/man1/poscompare.1" |
-    cmp - "$blocks/found"
-  echo "$prefix: its README's commands ran as written"
+  local prefix=$1 shell report
+  for shell in bash zsh fish; do
+    rm -rf "${blocks:?}"/*
+    mkdir -p "$blocks/home" "$blocks/work/folder"
+    touch "$blocks/work/a.pos" "$blocks/work/notes.txt"
+    readme_commands "$prefix/share/doc/poscompare/README.md" "$blocks" "sh $shell" \
+      "bash zsh fish"
+    report=$(readme_shell_script "$blocks" "$shell")
+    {
+      printf 'cd %q\n' "$blocks/work"
+      echo 'command -v poscompare && man -w poscompare'
+      completion_probe "$shell"
+    } >>"$blocks/run"
+    (cd "$blocks/home" && env -i HOME="$blocks/home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
+      "$shell" "$blocks/run") >"$blocks/found"
+    cmp "$blocks/$report.out" "$golden"
+    {
+      printf '%s\n' "$prefix/bin/poscompare" "$prefix/share/man/man1/poscompare.1"
+      case $shell in
+        bash) printf 'completion: %s\n' a.pos folder ;;
+        zsh) echo "completion: _poscompare from $prefix/share/zsh/site-functions/_poscompare" ;;
+        fish) printf 'completion: %s\n' a.pos folder/ ;;
+      esac
+    } | diff - "$blocks/found"
+    echo "$prefix: its README's commands ran as written in $shell; its completion is found"
+  done
 }
 
 # install_and_uninstall PREFIX: README's install into PREFIX, checked, its

@@ -258,41 +258,47 @@ fenced_blocks() {
     }' "$1"
 }
 
-# readme_commands README BLOCKS LANGUAGE: the fenced blocks of the Markdown
-# README, written into BLOCKS by fenced_blocks, and in BLOCKS/commands a
-# line "NUMBER MARKER" for each block fenced as LANGUAGE, the commands, in
-# order. A text block is output and left out; any other fails.
+# readme_commands README BLOCKS LANGUAGES [OTHERS]: the fenced blocks of
+# the Markdown README, written into BLOCKS by fenced_blocks, and in
+# BLOCKS/commands a line "NUMBER MARKER" for each block fenced as one of
+# LANGUAGES (separated by spaces), the commands, in order. A text block is
+# output and left out, and so is one fenced as one of OTHERS (commands
+# for other shells); any other fails.
 readme_commands() {
   local listing number language marker
   listing=$(fenced_blocks "$1" "$2")
   : >"$2/commands"
   while read -r number language marker; do
-    case $language in
-      "$3") echo "$number $marker" >>"$2/commands" ;;
-      text) ;;
-      *)
-        echo "$1: block $number is fenced as \"$language\";" \
-          "commands are $3, output is text" >&2
-        return 1
-        ;;
-    esac
+    if [[ " $3 " == *" $language "* ]]; then
+      echo "$number $marker" >>"$2/commands"
+    elif [[ $language != text && " ${4-} " != *" $language "* ]]; then
+      echo "$1: block $number is fenced as \"$language\";" \
+        "commands are ${3// / or }${4:+ (or ${4// / or })}, output is text" >&2
+      return 1
+    fi
   done <<<"$listing"
 }
 
-# readme_shell_script BLOCKS: BLOCKS/run, a bash script of the sh blocks
-# that readme_commands listed in BLOCKS/commands, one after another under
-# set -e, each naming itself on standard error and writing its output to
-# BLOCKS/NUMBER.out; prints the NUMBER of the block marked
-# <!-- ci: report -->, and fails when none is.
+# readme_shell_script BLOCKS [SHELL]: BLOCKS/run, a script of the blocks
+# that readme_commands listed in BLOCKS/commands for SHELL (bash, zsh or
+# fish; default bash), one after another, stopping at the first that
+# fails (under set -e in bash and zsh), each naming itself on standard
+# error and writing its output to BLOCKS/NUMBER.out; prints the NUMBER of
+# the block marked <!-- ci: report -->, and fails when none is.
 readme_shell_script() {
-  local number marker report=
-  echo 'set -e' >"$1/run"
+  local number marker report='' stop=''
+  if [[ ${2-bash} == fish ]]; then
+    : >"$1/run"
+    stop='; or exit 1'
+  else
+    echo 'set -e' >"$1/run"
+  fi
   while read -r number marker; do
     if [[ $marker == report ]]; then
       report=$number
     fi
-    printf 'echo "+ block %s" >&2\n. %q >%q\n' "$number" "$1/$number" \
-      "$1/$number.out" >>"$1/run"
+    printf 'echo "+ block %s" >&2\nsource %q >%q%s\n' "$number" \
+      "$1/$number" "$1/$number.out" "$stop" >>"$1/run"
   done <"$1/commands"
   if [[ -z $report ]]; then
     echo "no block is marked <!-- ci: report --> ($1/commands)" >&2

@@ -46,6 +46,7 @@ foreach(file opening.pos later.pos)
   poscompare_install(${CMAKE_INSTALL_DOCDIR}/examples
     FILES ${PROJECT_SOURCE_DIR}/examples/${file})
 endforeach()
+include(${PROJECT_SOURCE_DIR}/packaging/completion.cmake)
 # The README names where the install puts things, under the prefix that the
 # install is given, so it is written when the install runs.
 install(CODE "
@@ -53,6 +54,8 @@ install(CODE "
   set(BINDIR \"${CMAKE_INSTALL_BINDIR}\")
   set(MANDIR \"${CMAKE_INSTALL_MANDIR}\")
   set(DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+  set(DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(ZSHDIR \"${POSCOMPARE_ZSH_COMPLETION_DIR}\")
+  set(FISHDIR \"${POSCOMPARE_FISH_COMPLETION_DIR}\")
   include(\"${PROJECT_SOURCE_DIR}/packaging/install-readme.cmake\")")
 poscompare_install(${CMAKE_INSTALL_DOCDIR} FILES ${PROJECT_BINARY_DIR}/README.md)
-include(${PROJECT_SOURCE_DIR}/packaging/completion.cmake)
