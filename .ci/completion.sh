@@ -5,6 +5,6 @@
 # arguments and nothing after them.
 source "$(dirname "$0")/lib.sh"
 start_stage "shell completion for bash, zsh and fish (completion/)"
-zsh -n completion/_poscompare
+zsh -n completion/_poscompare tests/zsh_offers.zsh
 fish --no-execute completion/poscompare.fish
 bash tests/completion_test.sh

@@ -21,12 +21,11 @@ install=$(doc_command README.md install)
 uninstall=$(doc_command README.md uninstall)
 expected=$(installed_files prefix)
 
-# completion_probe SHELL: what SHELL's completion offers for
+# completion_probe SHELL SETUP: what SHELL's completion offers for
 # "poscompare " in the folder it runs in, a line "completion: WORD" for
 # each, sorted: bash-completion's loader and the function it finds called
-# as bash calls it; fish's complete -C. zsh offers only in a terminal,
-# which tests/completion_test.sh drives; here compinit finds the function
-# and names the file it comes from.
+# as bash calls it; an interactive zsh with SETUP, the README's zsh block,
+# for its ~/.zshrc (tests/zsh_offers.zsh); fish's complete -C.
 completion_probe() {
   case $1 in
     bash) cat <<'BASH' ;;
@@ -40,11 +39,8 @@ function=${registered#*-F }
 "${function%% *}" poscompare '' poscompare
 printf 'completion: %s\n' "${COMPREPLY[@]}" | sort
 BASH
-    zsh) cat <<'ZSH' ;;
-autoload -Uz compinit && compinit -u -D
-zmodload zsh/parameter && autoload +X _poscompare
-print -r -- "completion: $_comps[poscompare] from $functions_source[_poscompare]"
-ZSH
+    zsh) printf "timeout 60 zsh -f %q %q 'poscompare ' | sort\n" \
+      "$project_dir/tests/zsh_offers.zsh" "$2" ;;
     fish) echo "complete -C 'poscompare ' | sed 's/^/completion: /' | sort" ;;
   esac
 }
@@ -57,18 +53,18 @@ ZSH
 # a folder holding a.pos, notes.txt and a folder, the shell's completion
 # offers a.pos and the folder.
 run_installed_readme() {
-  local prefix=$1 shell report
+  local prefix=$1 readme=$1/share/doc/poscompare/README.md shell report setup
   for shell in bash zsh fish; do
     rm -rf "${blocks:?}"/*
     mkdir -p "$blocks/home" "$blocks/work/folder"
     touch "$blocks/work/a.pos" "$blocks/work/notes.txt"
-    readme_commands "$prefix/share/doc/poscompare/README.md" "$blocks" "sh $shell" \
-      "bash zsh fish"
+    readme_commands "$readme" "$blocks" "sh $shell" "bash zsh fish"
     report=$(readme_shell_script "$blocks" "$shell")
+    setup=$(fenced_blocks "$readme" "$blocks" | awk '$2 == "zsh" { print $1 }')
     {
       printf 'cd %q\n' "$blocks/work"
       echo 'command -v poscompare && man -w poscompare'
-      completion_probe "$shell"
+      completion_probe "$shell" "$blocks/$setup"
     } >>"$blocks/run"
     (cd "$blocks/home" && env -i HOME="$blocks/home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 \
       "$shell" "$blocks/run") >"$blocks/found"
@@ -77,11 +73,10 @@ run_installed_readme() {
       printf '%s\n' "$prefix/bin/poscompare" "$prefix/share/man/man1/poscompare.1"
       case $shell in
         bash) printf 'completion: %s\n' a.pos folder ;;
-        zsh) echo "completion: _poscompare from $prefix/share/zsh/site-functions/_poscompare" ;;
-        fish) printf 'completion: %s\n' a.pos folder/ ;;
+        zsh | fish) printf 'completion: %s\n' a.pos folder/ ;;
       esac
     } | diff - "$blocks/found"
-    echo "$prefix: its README's commands ran as written in $shell; its completion is found"
+    echo "$prefix: its README's commands ran as written in $shell, whose completion then offers a.pos and a folder"
   done
 }
 

@@ -13,7 +13,8 @@
 # usage: tests/completion_test.sh [COMPLETION_DIR]
 # shellcheck disable=SC2317 # The shells' functions are called by name.
 set -euo pipefail
-completion=$(cd "${1:-$(dirname "$0")/../completion}" && pwd)
+tests=$(cd "$(dirname "$0")" && pwd)
+completion=$(cd "${1:-$tests/../completion}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # No user's settings, and the same order of names for everyone.
@@ -64,54 +65,15 @@ bash_offers() (
   done
 )
 
-# zsh_offers LINE: an interactive zsh on a terminal of its own, with
-# compinit finding _poscompare in the folder, types LINE and a tab; its
-# compadd prints each word it is given, between markers.
-cat >"$scratch/zshrc" <<'ZSH'
-fpath=($COMPLETION_DIR $fpath)
-autoload -Uz compinit && compinit -u -D
-completion-begin() { print -r -- $'\ncompletion-begin' }
-completion-end() {
-  print -r -- $'\ncompletion-end'
-  compstate[insert]=
-  compstate[list]=
-}
-compprefuncs=(completion-begin)
-comppostfuncs=(completion-end)
-compadd() {
-  # Calls that only ask which words would match.
-  if [[ ${@[1,(i)(-|--)]} == *-(O|A|D)\ * ]]; then
-    builtin compadd "$@"
-    return
-  fi
-  local -a words
-  local -A opts
-  local word
-  builtin compadd -A words "$@"
-  zparseopts -E -A opts p: W:
-  for word in $words; do
-    if [[ -d ${opts[-W]:+$opts[-W]/}$opts[-p]$word ]]; then word+=/; fi
-    print -r -- $'\ncompletion: '$opts[-p]$word
-  done
-}
-ZSH
-cat >"$scratch/zpty.zsh" <<'ZSH'
-zmodload zsh/zpty
-zpty shell "COMPLETION_DIR=${(q)1} TERM=dumb zsh -f -i"
-# The marker is written in two parts, so that the typed line's echo is not
-# taken for it.
-zpty -w shell "source ${(q)2}; print 'rea''dy'"
-zpty -r shell out '*ready*' || exit 1
-zpty -w -n shell "$3"$'\t'
-zpty -r shell out '*completion-end*' || exit 1
-zpty -d shell
-print -r -- ${out//$'\r'}
-ZSH
+# zsh_offers LINE: an interactive zsh with the folder on its fpath, typed
+# LINE and a tab (tests/zsh_offers.zsh).
+# shellcheck disable=SC2016 # zsh expands $fpath.
+printf 'fpath=(%q $fpath)\n' "$completion" >"$scratch/setup.zsh"
 zsh_offers() {
   local out
   # A shell that never answers fails the test instead of hanging it.
-  out=$(timeout 60 zsh -f "$scratch/zpty.zsh" "$completion" \
-    "$scratch/zshrc" "$1") || return
+  out=$(timeout 60 zsh -f "$tests/zsh_offers.zsh" "$scratch/setup.zsh" \
+    "$1") || return
   sed -n 's/^completion: //p' <<<"$out"
 }
 
